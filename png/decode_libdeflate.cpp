@@ -1,0 +1,10 @@
+// png::decode() of the png_libdeflate library.
+#include "png/decode_with.h"
+
+namespace png {
+
+base::Result<Image> decode(std::span<const std::uint8_t> file, const DecodeOptions& options) {
+    return decode_with(file, options, inflate_with_libdeflate);
+}
+
+}  // namespace png

@@ -1,0 +1,13 @@
+// The decoder with its inflater chosen by the caller. png::decode() is this
+// with the build's default inflater; benchmarks and the fuzzer use it to run
+// both inflaters in one program.
+#pragma once
+
+#include "png/inflate.h"
+#include "png/png_decoder.h"
+
+namespace png {
+
+base::Result<Image> decode_with(std::span<const std::uint8_t> file, const DecodeOptions& options, Inflater inflater);
+
+}  // namespace png

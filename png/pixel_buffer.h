@@ -1,0 +1,55 @@
+// PixelBuffer: a move-only block of bytes that owns its memory.
+//
+// Decoded pictures are large (a 3840 x 2160 slide is 24 MiB of RGB), and the
+// program decodes several of them before it shows anything, so the cost of
+// first touching fresh pages matters. On Linux, buffers of 2 MiB and more are
+// mapped directly, aligned to 2 MiB and marked for transparent huge pages,
+// which cuts the page faults of a 24 MiB buffer from ~6000 to ~12. Smaller
+// buffers, and every buffer on other systems, come from the C heap.
+// Every buffer starts zero-filled.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "base/result.h"
+
+namespace png {
+
+class PixelBuffer {
+public:
+    // Buffers of at least this many bytes are mapped with huge-page advice on Linux.
+    static constexpr std::size_t kHugePageThreshold = std::size_t{2} << 20;
+
+    PixelBuffer() = default;
+    // A zero-filled buffer of `size` bytes, or an error when memory runs out.
+    static base::Result<PixelBuffer> allocate(std::size_t size);
+
+    PixelBuffer(PixelBuffer&& other) noexcept;
+    PixelBuffer& operator=(PixelBuffer&& other) noexcept;
+    PixelBuffer(const PixelBuffer&) = delete;
+    PixelBuffer& operator=(const PixelBuffer&) = delete;
+    ~PixelBuffer();
+
+    std::uint8_t* data() { return data_; }
+    const std::uint8_t* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::span<std::uint8_t> span() { return {data_, size_}; }
+    std::span<const std::uint8_t> span() const { return {data_, size_}; }
+
+private:
+    enum class Origin { none, heap, mapping };
+    PixelBuffer(std::uint8_t* data, std::size_t size, void* mapping, std::size_t mapping_size,
+                Origin origin);
+    void release();
+
+    std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    void* mapping_ = nullptr;  // start of the mapping (or heap block) to give back
+    std::size_t mapping_size_ = 0;
+    Origin origin_ = Origin::none;
+};
+
+}  // namespace png
