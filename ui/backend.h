@@ -58,6 +58,13 @@ struct NativeEvent {
     Rect area;
 };
 
+inline NativeEvent MakeEvent(EventKind kind, WindowHandle window = 0) {
+    NativeEvent e;
+    e.kind = kind;
+    e.window = window;
+    return e;
+}
+
 struct NativeWindowParams {
     Rect bounds;               // screen position and size of the client area
     WindowHandle owner = 0;    // stays above this window (0: none)

@@ -1,0 +1,24 @@
+// Start-up: the application object, the slideshow window first (it becomes
+// the main window), the splash second, then the run loop until a handler
+// asks to terminate. The windows are released, splash first, when the
+// application object goes.
+#include "Ombrivel/ombrivel.h"
+
+#include "Unit1/Unit1.h"
+#include "Unit5/Unit5.h"
+#include "resources/embedded.h"
+#include "ui/application.h"
+
+int RunOmbrivel(ui::Backend& backend, ui::Observer* observer) {
+    {
+        ui::Application Application(backend, resources::find, observer);
+        Application.Initialize();
+        Application.SetMainFormOnTaskBar(true);
+        Application.CreateForm(Form5);
+        Application.CreateForm(Form1);
+        Application.Run();
+    }
+    Form1 = nullptr;
+    Form5 = nullptr;
+    return 0;
+}

@@ -1,0 +1,142 @@
+// The headless backend: a virtual screen, pointer, keyboard and clock.
+//
+// Nothing here touches a real display. Windows are records with a surface
+// that keeps what was presented; input is scheduled on a timeline of
+// virtual milliseconds and delivered as a real window system would (pointer
+// events to the window under the pointer or the one holding the capture,
+// keys to the active window, a click activating the window clicked); time
+// moves only when the run loop waits, straight to the next timer or input.
+// The same inputs always give the same results.
+//
+// When the run loop waits with no timer running and nothing scheduled, the
+// backend reports Shutdown: nothing could ever happen any more.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/backend.h"
+
+namespace ui::headless {
+
+struct Config {
+    Size screen{1920, 1080};
+    int dpi = 96;
+    std::optional<Point> pointer;  // default: the screen's centre
+    std::string command_line = "ombrivel-sim";
+    std::string program_path = "ombrivel-sim";
+};
+
+struct ReportedError {
+    std::string caption;
+    std::string text;
+};
+
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(Config config);
+
+    // --- input, scheduled at virtual times (ms on this backend's clock) ---
+    void MovePointer(TimeMs at, Point to);
+    void PressButton(TimeMs at, MouseButton button);
+    void ReleaseButton(TimeMs at, MouseButton button);
+    // A key press; `shift` is the state of the modifier keys while it is pressed.
+    void PressKey(TimeMs at, int key, ShiftState shift = {});
+    // The run loop is blocked for `duration`: the clock jumps ahead.
+    void Busy(TimeMs at, TimeMs duration);
+    // The process is ended from outside.
+    void Stop(TimeMs at);
+    // Runs `action` once everything before `at` has been handled (a snapshot, say).
+    void At(TimeMs at, std::function<void()> action);
+
+    // A window of another program (a preview host), shown at `bounds`.
+    WindowHandle CreateHostWindow(const Rect& bounds);
+    void DestroyHostWindow(TimeMs at, WindowHandle host);
+
+    // --- what can be seen ---
+    Bitmap Snapshot() const;                      // the whole screen, windows in stacking order
+    Bitmap SnapshotWindow(WindowHandle window) const;  // one window with its children
+    const std::vector<ReportedError>& Errors() const { return errors_; }
+    Point Pointer() const { return pointer_; }
+    bool Exists(WindowHandle window) const { return windows_.count(window) != 0; }
+    bool IsVisible(WindowHandle window) const;
+    bool PointerHiddenOver(WindowHandle window) const;
+    WindowHandle ActiveWindow() const { return active_; }
+    WindowHandle ParentOf(WindowHandle window) const;
+    Rect ScreenRect(WindowHandle window) const;
+    std::vector<WindowHandle> VisibleStack() const;  // visible top-level windows, bottom first
+
+    // --- Backend ---
+    WindowHandle create_window(const NativeWindowParams& params) override;
+    void destroy_window(WindowHandle window) override;
+    void set_window_bounds(WindowHandle window, const Rect& bounds) override;
+    void show_window(WindowHandle window, bool activate) override;
+    void hide_window(WindowHandle window) override;
+    void activate_window(WindowHandle window) override;
+    bool set_parent(WindowHandle window, WindowHandle parent) override;
+    bool get_window_rect(WindowHandle window, Rect& rect) override;
+    Point cursor_pos() override { return pointer_; }
+    void set_pointer_hidden(WindowHandle window, bool hidden) override;
+    void track_pointer_leave(WindowHandle window) override;
+    void capture_pointer(WindowHandle window) override { capture_ = window; }
+    void release_pointer() override { capture_ = 0; }
+    void present(WindowHandle window, const Bitmap& frame, const Rect& area) override;
+    Size screen_size() override { return config_.screen; }
+    int density(WindowHandle) override { return config_.dpi; }
+    TColor system_color(int index) override;
+    TimeMs now() override { return now_; }
+    void wait_events(std::optional<TimeMs> deadline, std::vector<NativeEvent>& out) override;
+    void report_error(const std::string& caption, const std::string& text) override;
+    std::string command_line() override { return config_.command_line; }
+    std::string program_path() override { return config_.program_path; }
+
+private:
+    struct Window {
+        bool ours = true;
+        Rect bounds;  // relative to the parent's client area, or the screen
+        bool visible = false;
+        WindowHandle owner = 0;
+        WindowHandle parent = 0;
+        bool pointer_hidden = false;
+        bool tracking_leave = false;
+        Bitmap surface;
+        std::uint32_t fill = 0;
+    };
+    using Action = std::function<void(std::vector<NativeEvent>&)>;
+    struct Entry {
+        TimeMs at;
+        std::uint64_t order;
+        Action action;
+    };
+
+    void Schedule(TimeMs at, Action action);
+    void Raise(WindowHandle window);
+    WindowHandle WindowAt(Point p) const;
+    WindowHandle ChildAt(WindowHandle window, Point p) const;
+    WindowHandle TopLevelOf(WindowHandle window) const;
+    bool ShownOnScreen(WindowHandle window) const;
+    void DeliverMove(Point to, std::vector<NativeEvent>& out);
+    void DeliverButton(MouseButton button, bool down, std::vector<NativeEvent>& out);
+    void DrawWindow(Bitmap& target, WindowHandle window, Point origin, const Rect& clip) const;
+    ShiftState ButtonState() const;
+
+    Config config_;
+    TimeMs now_ = 0;
+    Point pointer_;
+    std::map<WindowHandle, Window> windows_;
+    std::vector<WindowHandle> stack_;  // top-level windows, bottom first
+    WindowHandle next_handle_ = 0x10;
+    WindowHandle active_ = 0;
+    WindowHandle capture_ = 0;
+    WindowHandle under_pointer_ = 0;
+    bool left_down_ = false;
+    std::vector<Entry> timeline_;
+    std::uint64_t next_order_ = 0;
+    std::vector<ReportedError> errors_;
+};
+
+}  // namespace ui::headless
