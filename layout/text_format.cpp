@@ -50,11 +50,22 @@ bool parse_string(const std::string& word, std::string& out) {
 bool parse_color(const std::string& word, std::uint32_t& out) {
     if (word == "btnface") { out = kColorBtnFace; return true; }
     if (word == "white") { out = kColorWhite; return true; }
-    if (word.size() == 7 && word[0] == '#') {
-        std::uint32_t rgb = 0;
-        auto [ptr, ec] = std::from_chars(word.data() + 1, word.data() + 7, rgb, 16);
-        if (ec != std::errc() || ptr != word.data() + 7) return false;
-        out = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);  // to 0x00BBGGRR
+    // rgb(R,G,B), each 0 to 255
+    if (word.size() > 5 && word.compare(0, 4, "rgb(") == 0 && word.back() == ')') {
+        std::uint32_t c[3] = {};
+        const char* p = word.data() + 4;
+        const char* end = word.data() + word.size() - 1;
+        for (int i = 0; i < 3; ++i) {
+            auto [next, ec] = std::from_chars(p, end, c[i]);
+            if (ec != std::errc() || c[i] > 255) return false;
+            p = next;
+            if (i < 2) {
+                if (p == end || *p != ',') return false;
+                ++p;
+            }
+        }
+        if (p != end) return false;
+        out = c[0] | (c[1] << 8) | (c[2] << 16);  // 0x00BBGGRR
         return true;
     }
     return false;
@@ -84,7 +95,7 @@ base::Result<void> parse_property(Item& item, const std::vector<std::string>& w)
         item.caption = s;
     } else if (key == "color") {
         std::uint32_t c = 0;
-        if (n != 1 || !parse_color(w[1], c)) return bad("expects btnface, white or #RRGGBB");
+        if (n != 1 || !parse_color(w[1], c)) return bad("expects btnface, white or rgb(R,G,B)");
         item.color = c;
     } else if (key == "font") {
         Font f;

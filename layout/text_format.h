@@ -4,7 +4,7 @@
 //   window Form5: TForm5        an item: kind, name (and class for the window)
 //     bounds 0 0 868 590        left top width height, pixels at 96 dpi
 //     caption "Form5"           strings in double quotes
-//     color btnface             btnface, white, or #RRGGBB
+//     color btnface             btnface, white, or rgb(R,G,B)
 //     visible false
 //     font "Tahoma" -11
 //     on Create FormCreate      event binding: event name, handler name

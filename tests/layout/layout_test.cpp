@@ -27,7 +27,7 @@ TEST(LayoutText, ParsesAllPropertyKinds) {
         "  bounds 0 0 100 50\n"
         "  border none\n"
         "  caption \"Hello world\"\n"
-        "  color #102030\n"
+        "  color rgb(16,32,48)\n"
         "  visible true\n"
         "  font \"Tahoma\" -11\n"
         "  on Create FormCreate\n"
@@ -63,6 +63,7 @@ TEST(LayoutText, ErrorsNameTheLine) {
         {"window F: T\n  bounds 1 2 3\n", "line 2: 'bounds': expects four integers"},
         {"window F: T\n  colour red\n", "line 2: unknown property 'colour'"},
         {"window F: T\n  caption \"open\n", "line 2: unterminated string"},
+        {"window F: T\n  color rgb(1,2,256)\n", "line 2: 'color': expects btnface, white or rgb(R,G,B)"},
         {"window F: T\nwidget W\n", "line 2: unknown item kind 'widget'"},
         {"", "empty layout"},
     };

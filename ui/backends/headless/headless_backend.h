@@ -53,6 +53,8 @@ public:
     // Runs `action` once everything before `at` has been handled (a snapshot, say).
     void At(TimeMs at, std::function<void()> action);
 
+    void SetCommandLine(std::string command_line) { config_.command_line = std::move(command_line); }
+
     // A window of another program (a preview host), shown at `bounds`.
     WindowHandle CreateHostWindow(const Rect& bounds);
     void DestroyHostWindow(TimeMs at, WindowHandle host);

@@ -1,0 +1,115 @@
+// ombrivel-sim: runs the real program on the headless backend, driven by a
+// script in virtual time, and traces what it does. For tests, for
+// debugging, and for watching the show without a screen.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "Ombrivel/ombrivel.h"
+#include "options.h"
+#include "script.h"
+#include "snapshot_file.h"
+#include "trace.h"
+#include "ui/backends/headless/headless_backend.h"
+#include "ui/command_line.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "ombrivel-sim: %s\n", message.c_str());
+    return 2;
+}
+
+bool ReadScript(const std::string& name, std::string& out) {
+    if (name == "-") {
+        out.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return true;
+    }
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+std::string WithoutPng(const std::string& file) {
+    return file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0 ? file.substr(0, file.size() - 4) : file;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto options = sim::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!options) {
+        std::fputs(sim::kUsage, stderr);
+        return options.error().message.empty() ? 0 : Fail(options.error().message);
+    }
+
+    ui::headless::Config config;
+    config.screen = options->screen;
+    config.dpi = options->dpi;
+    config.pointer = options->pointer;
+    config.program_path = argv[0];
+    ui::headless::HeadlessBackend runner(config);
+
+    // The host window exists before the program starts; its handle replaces HOST.
+    ui::WindowHandle host = 0;
+    if (options->host) host = runner.CreateHostWindow(ui::Rect::FromBounds(0, 0, options->host->width, options->host->height));
+    std::vector<std::string> args{"ombrivel-sim"};
+    for (const std::string& a : options->program_args) args.push_back(a == "HOST" ? std::to_string(host) : a);
+    runner.SetCommandLine(ui::JoinCommandLine(args));
+
+    sim::Script script;
+    if (!options->script.empty()) {
+        std::string text;
+        if (!ReadScript(options->script, text)) return Fail("cannot read script " + options->script);
+        auto parsed = sim::ParseScript(text, runner.Pointer());
+        if (!parsed) return Fail(parsed.error().message);
+        script = std::move(parsed).value();
+    }
+
+    bool write_failed = false;
+    auto snapshot = [&](const std::string& file) {
+        if (auto r = sim::WritePng(file, runner.Snapshot()); !r) {
+            std::fprintf(stderr, "ombrivel-sim: %s: %s\n", file.c_str(), r.error().message.c_str());
+            write_failed = true;
+        }
+        if (host && runner.Exists(host)) {
+            const std::string host_file = WithoutPng(file) + "-host.png";
+            if (auto r = sim::WritePng(host_file, runner.SnapshotWindow(host)); !r) write_failed = true;
+        }
+    };
+    for (const sim::Command& c : script.commands) {
+        switch (c.kind) {
+        case sim::Command::Kind::Move: runner.MovePointer(c.at, c.point); break;
+        case sim::Command::Kind::Key: runner.PressKey(c.at, c.key, c.shift); break;
+        case sim::Command::Kind::Down: runner.PressButton(c.at, ui::MouseButton::Left); break;
+        case sim::Command::Kind::Up: runner.ReleaseButton(c.at, ui::MouseButton::Left); break;
+        case sim::Command::Kind::Busy: runner.Busy(c.at, c.duration); break;
+        case sim::Command::Kind::Snapshot: runner.At(c.at, [&, file = c.file] { snapshot(file); }); break;
+        case sim::Command::Kind::DestroyHost: runner.DestroyHostWindow(c.at, host); break;
+        case sim::Command::Kind::Wait: break;
+        }
+    }
+
+    // The contact sheet: the splash, then one frame in the middle of each slide's ten seconds.
+    std::vector<ui::Bitmap> frames;
+    ui::TimeMs end = options->until.value_or(script.end);
+    if (!options->contact_sheet.empty()) {
+        runner.At(500, [&] { frames.push_back(runner.Snapshot()); });
+        for (int i = 0; i < 8; ++i) runner.At(5000 + 10000 * i, [&] { frames.push_back(runner.Snapshot()); });
+        if (!options->until) end = std::max<ui::TimeMs>(end, 75001);
+    }
+    runner.Stop(end);
+
+    sim::Trace trace(runner, stdout);
+    const int status = RunOmbrivel(runner, &trace);
+    trace.Exit(status);
+
+    if (!options->contact_sheet.empty()) {
+        if (auto r = sim::WritePng(options->contact_sheet, sim::ContactSheet(frames, 3, 480)); !r)
+            return Fail(options->contact_sheet + ": " + r.error().message);
+    }
+    return write_failed ? 1 : status;
+}

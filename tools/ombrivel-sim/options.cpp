@@ -1,0 +1,66 @@
+#include "options.h"
+
+#include <charconv>
+
+namespace sim {
+
+const char* const kUsage =
+    "usage: ombrivel-sim [--screen WxH] [--dpi N] [--pointer X,Y] [--host WxH]\n"
+    "                    [--script FILE|-] [--until MS] [--contact-sheet FILE.png] [-- ARGS...]\n";
+
+namespace {
+
+bool ParseInt(std::string_view text, long long& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool ParsePair(const std::string& text, char separator, long long& a, long long& b) {
+    const std::size_t cut = text.find(separator);
+    return cut != std::string::npos && ParseInt(std::string_view(text).substr(0, cut), a) &&
+           ParseInt(std::string_view(text).substr(cut + 1), b);
+}
+
+}  // namespace
+
+base::Result<Options> ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--") {
+            o.program_args.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
+        }
+        if (i + 1 >= args.size()) return base::make_error(a == "--help" ? "" : "missing value or unknown option: " + a);
+        const std::string& v = args[++i];
+        long long x = 0, y = 0;
+        if (a == "--screen") {
+            if (!ParsePair(v, 'x', x, y) || x <= 0 || y <= 0 || x > 16384 || y > 16384)
+                return base::make_error("--screen expects WxH, for instance 1920x1080");
+            o.screen = {static_cast<int>(x), static_cast<int>(y)};
+        } else if (a == "--dpi") {
+            if (!ParseInt(v, x) || x <= 0 || x > 2000) return base::make_error("--dpi expects a positive number");
+            o.dpi = static_cast<int>(x);
+        } else if (a == "--pointer") {
+            if (!ParsePair(v, ',', x, y) || x < -100000 || y < -100000 || x > 100000 || y > 100000)
+                return base::make_error("--pointer expects X,Y");
+            o.pointer = ui::Point{static_cast<int>(x), static_cast<int>(y)};
+        } else if (a == "--host") {
+            if (!ParsePair(v, 'x', x, y) || x <= 0 || y <= 0 || x > 16384 || y > 16384)
+                return base::make_error("--host expects WxH, for instance 152x112");
+            o.host = ui::Size{static_cast<int>(x), static_cast<int>(y)};
+        } else if (a == "--script") {
+            o.script = v;
+        } else if (a == "--until") {
+            if (!ParseInt(v, x) || x < 0) return base::make_error("--until expects milliseconds");
+            o.until = x;
+        } else if (a == "--contact-sheet") {
+            o.contact_sheet = v;
+        } else {
+            return base::make_error("unknown option: " + a);
+        }
+    }
+    return o;
+}
+
+}  // namespace sim

@@ -1,0 +1,29 @@
+// Command-line options of the scenario runner.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/result.h"
+#include "ui/geometry.h"
+#include "ui/types.h"
+
+namespace sim {
+
+struct Options {
+    ui::Size screen{1920, 1080};
+    int dpi = 96;
+    std::optional<ui::Point> pointer;
+    std::optional<ui::Size> host;
+    std::string script;  // a file name, "-" for standard input, empty for none
+    std::optional<ui::TimeMs> until;
+    std::string contact_sheet;             // write a contact sheet of the show here
+    std::vector<std::string> program_args;  // after "--"
+};
+
+base::Result<Options> ParseOptions(const std::vector<std::string>& args);
+
+extern const char* const kUsage;
+
+}  // namespace sim
