@@ -80,7 +80,8 @@ base::Result<Image> decode_with(std::span<const std::uint8_t> file, const Decode
 
     const unsigned stride = header.filter_stride();
     std::uint8_t* cursor = scanlines->data();
-    for (const Pass& pass : passes_of(header).view()) {
+    const PassList passes = passes_of(header);
+    for (const Pass& pass : passes.view()) {
         if (pass.empty()) continue;
         const std::size_t row_bytes = header.row_bytes(pass.width);
         std::span<const std::uint8_t> prior = zero_row->span().first(row_bytes);

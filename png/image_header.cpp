@@ -97,7 +97,8 @@ PassList passes_of(const ImageHeader& header) {
 
 std::uint64_t scanline_bytes(const ImageHeader& header) {
     std::uint64_t total = 0;
-    for (const Pass& p : passes_of(header).view()) {
+    const PassList passes = passes_of(header);
+    for (const Pass& p : passes.view()) {
         if (p.empty()) continue;
         const std::uint64_t row = (std::uint64_t{p.width} * header.bits_per_pixel() + 7) / 8 + 1;
         total += row * p.height;

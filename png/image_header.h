@@ -49,7 +49,10 @@ struct Pass {
 struct PassList {
     std::array<Pass, 7> passes{};
     std::size_t count = 0;
-    std::span<const Pass> view() const { return {passes.data(), count}; }
+    // Only on a named list: a span into a temporary list would dangle (e.g.
+    // in `for (const Pass& p : passes_of(h).view())`).
+    std::span<const Pass> view() const& { return {passes.data(), count}; }
+    std::span<const Pass> view() const&& = delete;
 };
 PassList passes_of(const ImageHeader& header);
 

@@ -79,6 +79,31 @@ TEST(Robustness, DamagingAnyByteNeverCrashesAndUsuallyFails) {
     }
 }
 
+// Inputs on which the fuzzer once found a fault, and what they must give now.
+struct FuzzFinding {
+    const char* file;  // in tests/png/fixtures/
+    bool decodes;
+    const char* fault;
+};
+
+constexpr FuzzFinding kFuzzFindings[] = {
+    {"fuzz-pass-list-lifetime.png", true,
+     "a 1 x 1 Adam7 file: the loop over passes read a temporary pass list after it was gone "
+     "(ASan: stack-use-after-scope)"},
+};
+
+TEST(Robustness, FuzzFindingsStayFixed) {
+    for (const FuzzFinding& finding : kFuzzFindings) {
+        const Bytes file = read_file(std::string(PNG_TEST_FIXTURES_DIR) + "/" + finding.file);
+        ASSERT_FALSE(file.empty()) << finding.file;
+        const auto image = png::decode(file);
+        EXPECT_EQ(image.ok(), finding.decodes) << finding.file << " (" << finding.fault << ")";
+        if (image.ok()) {
+            EXPECT_EQ(image->rgb.size(), std::size_t{image->width} * image->height * 3);
+        }
+    }
+}
+
 TEST(Robustness, ParallelDecodesGiveTheSameResult) {
     const Bytes file = read_file(shared_dir() / "pngsuite" / "basi2c16.png");
     const auto reference = png::decode(file);
