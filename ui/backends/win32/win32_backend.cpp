@@ -67,8 +67,11 @@ void Win32Backend::set_window_bounds(WindowHandle window, const Rect& bounds) {
 void Win32Backend::show_window(WindowHandle window, bool activate) {
     if (!StateOf(window)) return;
     HWND hwnd = ToHwnd(window);
-    ShowWindow(hwnd, activate ? SW_SHOW : SW_SHOWNA);
-    if (activate && IsTopLevel(hwnd)) SetForegroundWindow(hwnd);
+    // A window inside another program's window (the preview) is shown but
+    // never activated: activating it would take the focus from the host.
+    const bool take_focus = activate && IsTopLevel(hwnd);
+    ShowWindow(hwnd, take_focus ? SW_SHOW : SW_SHOWNA);
+    if (take_focus) SetForegroundWindow(hwnd);
 }
 
 void Win32Backend::hide_window(WindowHandle window) {
@@ -79,9 +82,7 @@ void Win32Backend::hide_window(WindowHandle window) {
 void Win32Backend::activate_window(WindowHandle window) {
     if (!StateOf(window)) return;
     HWND hwnd = ToHwnd(window);
-    // A window inside another program's window (the preview) is never made
-    // active: that would pull the host's dialog forward.
-    if (IsTopLevel(hwnd)) SetForegroundWindow(hwnd);
+    if (IsTopLevel(hwnd)) SetForegroundWindow(hwnd);  // never the preview inside a host
 }
 
 bool Win32Backend::set_parent(WindowHandle window, WindowHandle parent) {
