@@ -1,0 +1,114 @@
+#include "ui/backends/x11/event_translator.h"
+
+#include "ui/backends/x11/key_mapping.h"
+
+namespace ui::x11 {
+namespace {
+
+NativeEvent EventFor(EventKind kind, Window window) {
+    NativeEvent event;
+    event.kind = kind;
+    event.window = window;
+    return event;
+}
+
+}  // namespace
+
+WindowRecord* EventTranslator::Live(Window window) {
+    WindowRecord* record = windows_.Find(window);
+    return record && record->alive ? record : nullptr;
+}
+
+void EventTranslator::Translate(const XEvent& event, std::vector<NativeEvent>& out) {
+    switch (event.type) {
+    case MotionNotify: {
+        const XMotionEvent& motion = event.xmotion;
+        WindowRecord* record = Live(motion.window);
+        if (!record) return;
+        record->pointer_inside = true;
+        NativeEvent move = EventFor(EventKind::PointerMove, motion.window);
+        move.position = {motion.x, motion.y};
+        move.shift = ShiftFromState(motion.state);
+        out.push_back(move);
+        return;
+    }
+    case EnterNotify:
+    case LeaveNotify: Crossing(event.xcrossing, out); return;
+    case ButtonPress:
+    case ButtonRelease: Button(event.xbutton, out); return;
+    case KeyPress: Key(event.xkey, out); return;
+    case kExposeEvent: {
+        const XExposeEvent& expose = event.xexpose;
+        if (!Live(expose.window)) return;
+        NativeEvent exposed = EventFor(EventKind::Expose, expose.window);
+        exposed.area = Rect::FromBounds(expose.x, expose.y, expose.width, expose.height);
+        out.push_back(exposed);
+        return;
+    }
+    case DestroyNotify: Destroy(event.xdestroywindow, out); return;
+    default: return;
+    }
+}
+
+void EventTranslator::Crossing(const XCrossingEvent& event, std::vector<NativeEvent>& out) {
+    WindowRecord* record = Live(event.window);
+    if (!record) return;
+    if (event.type == EnterNotify) {
+        if (event.mode != NotifyNormal) return;
+        record->pointer_inside = true;
+        NativeEvent move = EventFor(EventKind::PointerMove, event.window);
+        move.position = {event.x, event.y};
+        move.shift = ShiftFromState(event.state);
+        out.push_back(move);
+        return;
+    }
+    // A pointer moving into a window inside ours has not left it; a grab
+    // taking the pointer has not moved it. A grab ending with the pointer
+    // elsewhere has.
+    if (event.detail == NotifyInferior || event.mode == NotifyGrab) return;
+    record->pointer_inside = false;
+    if (!record->leave_requested) return;
+    record->leave_requested = false;
+    out.push_back(EventFor(EventKind::PointerLeave, event.window));
+}
+
+void EventTranslator::Button(const XButtonEvent& event, std::vector<NativeEvent>& out) {
+    if (!Live(event.window)) return;
+    MouseButton button;
+    switch (event.button) {
+    case Button1: button = MouseButton::Left; break;
+    case Button2: button = MouseButton::Middle; break;
+    case Button3: button = MouseButton::Right; break;
+    default: return;  // the wheel (4-7) and extra buttons
+    }
+    NativeEvent pressed = EventFor(event.type == ButtonPress ? EventKind::ButtonDown : EventKind::ButtonUp, event.window);
+    pressed.position = {event.x, event.y};
+    pressed.button = button;
+    pressed.shift = ShiftFromState(event.state);
+    out.push_back(pressed);
+}
+
+void EventTranslator::Key(const XKeyEvent& event, std::vector<NativeEvent>& out) {
+    if (!Live(event.window)) return;
+    NativeEvent key = EventFor(EventKind::KeyDown, event.window);
+    key.key = VirtualKeyFromKeysym(keysym_of_(event));
+    key.shift = ShiftFromState(event.state);
+    key.shift.bits |= ShiftOfModifierKey(key.key);
+    out.push_back(key);
+}
+
+void EventTranslator::Destroy(const XDestroyWindowEvent& event, std::vector<NativeEvent>& out) {
+    // Our own window destroyed from outside (its host's destruction takes
+    // its children first), or the host itself.
+    if (WindowRecord* record = Live(event.window)) {
+        record->alive = false;
+        out.push_back(EventFor(EventKind::Destroyed, event.window));
+        return;
+    }
+    for (WindowHandle hosted : windows_.HostedBy(event.window)) {
+        windows_.Find(hosted)->alive = false;
+        out.push_back(EventFor(EventKind::Destroyed, hosted));
+    }
+}
+
+}  // namespace ui::x11
