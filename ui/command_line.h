@@ -31,8 +31,9 @@ private:
 
 // Joins arguments (program name first) into one command line that cuts back
 // into the same arguments: arguments that are empty or hold characters of
-// code 32 or less are put in double quotes. (Double quotes inside an
-// argument cannot be carried and are dropped.)
+// code 32 or less are put in double quotes. Double quotes inside an
+// argument cannot be carried and are dropped, and an empty argument reads
+// back as absent.
 std::string JoinCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace ui

@@ -1,0 +1,133 @@
+// Loading a window's layout: density scaling, binding by name, and what a
+// damaged layout does.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "harness.h"
+#include "ui/dpi_scaling.h"
+
+namespace test {
+namespace {
+
+TEST(DpiScaling, HalvesAwayFromZeroAndNothingAtOrBelow96) {
+    struct Case { int value, dpi, expected; };
+    const Case cases[] = {
+        {-7, 144, -11}, {-7 + 233, 144, 339}, {169, 144, 254}, {3, 144, 5},   {1, 144, 2},
+        {-1, 144, -2},  {688, 120, 860},      {105, 96, 105},  {105, 72, 105}, {0, 192, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ui::ScaleDesignValue(c.value, c.dpi), c.expected) << c.value << "@" << c.dpi;
+}
+
+std::string LayoutWithImageAt(const std::string& bounds) {
+    std::string text = MainLayout();
+    const std::string from = "bounds 10 10 4 2";
+    text.replace(text.find(from), from.size(), "bounds " + bounds);
+    return text;
+}
+
+TEST(DpiScaling, ControlsAndFontScaleButPicturesKeepTheirSize) {
+    ui::headless::Config config;
+    config.dpi = 144;
+    Harness h(config, LayoutWithImageAt("-7 0 233 169"));
+    ui::Rect seen_in_create;
+    journal().on_create = [&](ui::Form& f) { seen_in_create = static_cast<TMain&>(f).Image1->BoundsRect(); };
+    h.Start();
+    EXPECT_EQ(seen_in_create, (ui::Rect{-11, 0, 339, 254}));  // -11, 0, 350 x 254
+    EXPECT_EQ(h.main->Image1->Width(), 350);
+    EXPECT_EQ(h.main->Image1->Picture().width, 4u);
+    EXPECT_EQ(h.main->FontHeight(), -17);
+    // The label sized itself to its empty caption in the scaled font.
+    EXPECT_EQ(h.main->Label1->Left(), 30);
+    EXPECT_EQ(h.main->Label1->Width(), ui::Label::TextExtent("", -17).width);
+    EXPECT_EQ(h.main->Label1->Height(), ui::Label::TextExtent("", -17).height);
+    // The window keeps its size; handlers work in device pixels.
+    EXPECT_EQ(h.main->Width(), 40);
+}
+
+TEST(Label, AnEmptyCaptionMeasuresAsOneBlank) {
+    EXPECT_EQ(ui::Label::TextExtent("", -11), (ui::Size{3, 13}));
+    EXPECT_EQ(ui::Label::TextExtent(" ", -11), (ui::Size{3, 13}));
+    Harness h;
+    h.Start();
+    EXPECT_EQ(h.main->Label1->BoundsRect(), (ui::Rect{20, 5, 23, 18}));
+    h.main->Label1->SetWidth(30);
+    h.main->Label1->SetHeight(30);
+    EXPECT_EQ(h.main->Label1->Width(), 30);  // stays until the caption or font changes
+    h.main->Label1->SetCaption("");
+    EXPECT_EQ(h.main->Label1->Width(), 3);
+}
+
+TEST(LayoutErrors, AHandlerNameTheFormLacksIsReportedAtLoadTime) {
+    std::string text = MainLayout();
+    text.replace(text.find("on Timer Timer1Timer"), 20, "on Timer Timer9Timer");
+    ui::headless::Config config;
+    config.program_path = "/opt/saver/Ombrivel.SCR";
+    Harness h(config, text);
+    h.Start();
+    ASSERT_EQ(h.backend.Errors().size(), 1u);
+    EXPECT_EQ(h.backend.Errors()[0].caption, "Ombrivel");
+    EXPECT_EQ(h.backend.Errors()[0].text, "Layout TMAIN: Timer1.OnTimer: the form has no handler named Timer9Timer.");
+    EXPECT_FALSE(h.main->Timer1->NextDue().has_value());  // not running
+    EXPECT_EQ(journal().lines.front(), "main create");     // the window was created all the same
+}
+
+TEST(LayoutErrors, ADamagedPictureLeavesItsControlEmptyAndLosesNothingElse) {
+    auto png = MakePng(4, 2, PicturePixels());
+    png[png.size() / 2] ^= 0x55;  // inside the image data: a CRC mismatch
+    journal() = Journal{};
+    Harness h;
+    h.resources.Add("TMAIN", MainLayout(), {{"pic.png", png}});
+    h.Start();
+    ASSERT_EQ(h.backend.Errors().size(), 1u);
+    EXPECT_NE(h.backend.Errors()[0].text.find("Layout TMAIN: Image1: damaged picture: "), std::string::npos);
+    EXPECT_FALSE(h.main->Image1->HasPicture());
+    ASSERT_NE(h.main->Label1, nullptr);
+    EXPECT_TRUE(h.main->Timer1->NextDue().has_value());
+    h.RunUntil(150);
+    EXPECT_EQ(journal().lines.back(), "tick 100");
+}
+
+TEST(LayoutErrors, AMissingOrDamagedResourceStillGivesEveryField) {
+    for (const char* what : {"missing", "damaged", "without Label1"}) {
+        Harness h;
+        if (std::string(what) == "missing") h.resources.AddRaw("TMAIN", {});
+        if (std::string(what) == "damaged") h.resources.AddRaw("TMAIN", {'O', 'M', 'B', 'L', 1, 3, 0, 1});
+        if (std::string(what) == "without Label1") {
+            std::string text = MainLayout();
+            const auto from = text.find("label Label1");
+            text.erase(from, text.find("timer Timer1") - from);
+            h.resources.Add("TMAIN", text, {{"pic.png", MakePng(4, 2, PicturePixels())}});
+        }
+        h.Start();
+        EXPECT_FALSE(h.backend.Errors().empty()) << what;
+        EXPECT_NE(h.main->Image1, nullptr) << what;
+        EXPECT_NE(h.main->Label1, nullptr) << what;
+        EXPECT_NE(h.main->Timer1, nullptr) << what;
+        h.RunUntil(10);
+    }
+}
+
+TEST(HandlerErrors, AreShownAndTheProgramGoesOn) {
+    ui::headless::Config config;
+    config.program_path = "C:\\Program Files\\Saver\\OMBRIVEL.SCR";
+    Harness h(config);
+    journal().on_create = [](ui::Form& f) {
+        if (f.ClassName() == "TSecond") throw std::runtime_error("Creation went wrong");
+    };
+    int ticks = 0;
+    journal().on_timer = [&ticks](ui::Timer&) {
+        if (++ticks == 1) throw std::runtime_error("Tick went wrong!");
+    };
+    h.Start(true);
+    EXPECT_TRUE(h.second->Visible());  // visible by layout, shown all the same
+    h.RunUntil(250);
+    EXPECT_EQ(ticks, 2);
+    ASSERT_EQ(h.backend.Errors().size(), 2u);
+    EXPECT_EQ(h.backend.Errors()[0].caption, "Ombrivel");
+    EXPECT_EQ(h.backend.Errors()[0].text, "Creation went wrong.");
+    EXPECT_EQ(h.backend.Errors()[1].text, "Tick went wrong!");
+}
+
+}  // namespace
+}  // namespace test
