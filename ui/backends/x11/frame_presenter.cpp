@@ -43,6 +43,12 @@ FramePresenter::~FramePresenter() {
 
 void FramePresenter::Forget(Window window) { staging_.erase(window); }
 
+void FramePresenter::Replay(Window window) {
+    const auto it = staging_.find(window);
+    if (it == staging_.end() || !it->second) return;
+    it->second->Put(window, gc_, 0, 0, it->second->width(), it->second->height());
+}
+
 void FramePresenter::Present(Window window, const Bitmap& frame, const Rect& area) {
     const Rect part = area.Intersect(frame.Area());
     if (part.Empty() || frame.pixels.size() < static_cast<std::size_t>(frame.width) * frame.height) return;

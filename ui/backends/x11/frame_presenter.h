@@ -26,12 +26,13 @@ public:
     // `frame` is the window's whole client area; `area` of it goes to the
     // same place in `window`.
     void Present(Window window, const Bitmap& frame, const Rect& area);
+    // Puts the last frame presented to `window` up again, where the staging
+    // image still holds it (with shared memory); else does nothing.
+    void Replay(Window window);
     // The window is gone: its staging image is freed.
     void Forget(Window window);
 
     bool UsesSharedMemory() const { return shared_memory_; }
-    // The screen's pixel value for a 0x00RRGGBB colour (a window background, say).
-    unsigned long PixelOf(std::uint32_t rgb) const { return format_.Map(rgb); }
 
 private:
     void PresentShared(Window window, const Bitmap& frame, const Rect& area);

@@ -27,11 +27,12 @@ public:
     void Put(Drawable drawable, GC gc, int x, int y, int width, int height);
 
 private:
-    SharedImage(Display* display, XImage* image, XShmSegmentInfo segment);
+    explicit SharedImage(Display* display);
 
     Display* display_;
-    XImage* image_;
-    XShmSegmentInfo segment_;
+    XImage* image_ = nullptr;
+    XShmSegmentInfo segment_{};
+    bool attached_ = false;
 };
 
 }  // namespace ui::x11

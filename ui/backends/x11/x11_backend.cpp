@@ -70,20 +70,20 @@ Rect X11Backend::ToRoot(const WindowRecord& record, const Rect& bounds) const {
 WindowHandle X11Backend::create_window(const NativeWindowParams& params) {
     if (connection_->Lost()) return 0;
     Display* d = display();
-    TColor background = params.background;
-    if ((background & 0xFF000000u) == 0xFF000000u) background = system_color(static_cast<int>(background & 0xFF));
 
     XSetWindowAttributes attributes{};
     // Borderless and placed exactly where asked, with or without a window
     // manager; such windows stack only as this backend raises them.
     attributes.override_redirect = True;
-    attributes.background_pixel =
-        presenter_.PixelOf(Rgb(background & 0xFF, (background >> 8) & 0xFF, (background >> 16) & 0xFF));
+    // No background: the server leaves the window's pixels alone until a
+    // frame arrives, so a window never flashes a plain colour before its
+    // first frame.
+    attributes.background_pixmap = None;
     attributes.event_mask = kWindowEvents;
     const Rect at = params.bounds.Offset(primary_.left, primary_.top);
     const Window window = XCreateWindow(d, connection_->root(), at.left, at.top, Extent(at.Width()),
                                         Extent(at.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
-                                        CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+                                        CWOverrideRedirect | CWBackPixmap | CWEventMask, &attributes);
     if (window == None) return 0;
 
     XStoreName(d, window, params.caption.c_str());
@@ -124,6 +124,9 @@ void X11Backend::show_window(WindowHandle window, bool activate) {
     record->mapped = true;
     XMapWindow(display(), window);
     RaiseWithOwnedWindows(window);
+    // The frame presented while the window was hidden did not reach the
+    // screen; where a copy is at hand it goes up now, ahead of the expose.
+    presenter_.Replay(window);
     if (activate && record->TopLevel()) TakeActivation(window);
     XFlush(display());
 }
