@@ -4,7 +4,6 @@
 #include <array>
 
 #include "png/byte_order.h"
-#include "png/crc32.h"
 
 namespace png {
 namespace {
@@ -52,8 +51,8 @@ base::Result<void> check_signature(std::span<const std::uint8_t> file) {
     return base::make_error("not a PNG file (bad signature)");
 }
 
-ChunkReader::ChunkReader(std::span<const std::uint8_t> file)
-    : file_(file), offset_(std::min(file.size(), kSignature.size())) {}
+ChunkReader::ChunkReader(std::span<const std::uint8_t> file, Crc32Function crc32)
+    : file_(file), crc32_(crc32), offset_(std::min(file.size(), kSignature.size())) {}
 
 base::Result<std::optional<Chunk>> ChunkReader::next() {
     const std::size_t left = file_.size() - offset_;
@@ -73,7 +72,7 @@ base::Result<std::optional<Chunk>> ChunkReader::next() {
     chunk.type = read_be32(type);
     chunk.data = file_.subspan(offset_ + 8, length);
     const std::uint32_t stored_crc = read_be32(head + 8 + length);
-    chunk.crc_ok = crc32(file_.subspan(offset_ + 4, std::size_t{length} + 4)) == stored_crc;
+    chunk.crc_ok = crc32_(file_.subspan(offset_ + 4, std::size_t{length} + 4)) == stored_crc;
     offset_ += kChunkOverhead + length;
     return std::optional<Chunk>{chunk};
 }

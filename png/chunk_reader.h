@@ -32,10 +32,13 @@ struct Chunk {
 // Checks the 8-byte PNG signature at the start of `file`.
 base::Result<void> check_signature(std::span<const std::uint8_t> file);
 
+using Crc32Function = std::uint32_t (*)(std::span<const std::uint8_t> bytes);
+
 class ChunkReader {
 public:
     // `file` is the whole file; reading starts right after the signature.
-    explicit ChunkReader(std::span<const std::uint8_t> file);
+    // `crc32` computes the CRCs that each chunk is checked against.
+    ChunkReader(std::span<const std::uint8_t> file, Crc32Function crc32);
 
     // The next chunk, nothing at the end of the file, or an error when the
     // file ends inside a chunk or a chunk is malformed.
@@ -47,6 +50,7 @@ public:
 
 private:
     std::span<const std::uint8_t> file_;
+    Crc32Function crc32_;
     std::size_t offset_;
 };
 

@@ -4,7 +4,7 @@
 namespace png {
 
 base::Result<Image> decode(std::span<const std::uint8_t> file, const DecodeOptions& options) {
-    return decode_with(file, options, inflate_with_libdeflate);
+    return decode_with(file, options, kLibdeflateBackend);
 }
 
 }  // namespace png

@@ -16,13 +16,13 @@ namespace {
 // several IDAT chunks it is first joined into one temporary buffer; the
 // compressed data is small next to the picture.
 base::Result<void> inflate_image_data(std::span<const std::uint8_t> file, const PngStructure& png,
-                                      Inflater inflater, std::span<std::uint8_t> scanlines) {
-    ChunkReader reader(file);
+                                      const ZlibBackend& backend, std::span<std::uint8_t> scanlines) {
+    ChunkReader reader(file, backend.crc32);
     reader.seek(png.idat_offset);
     if (png.idat_chunks == 1) {
         auto chunk = reader.next();
         if (!chunk || !chunk.value()) return base::make_error("IDAT: cannot be read again");
-        return inflater(chunk.value()->data, scanlines);
+        return backend.inflate(chunk.value()->data, scanlines);
     }
     auto joined = PixelBuffer::allocate(png.idat_bytes);
     if (!joined) return joined.error();
@@ -35,7 +35,7 @@ base::Result<void> inflate_image_data(std::span<const std::uint8_t> file, const 
         if (!data.empty()) std::memcpy(joined->data() + filled, data.data(), data.size());
         filled += data.size();
     }
-    return inflater(joined->span().first(filled), scanlines);
+    return backend.inflate(joined->span().first(filled), scanlines);
 }
 
 std::optional<GammaTable> gamma_for(const PngStructure& png, const DecodeOptions& options) {
@@ -45,38 +45,55 @@ std::optional<GammaTable> gamma_for(const PngStructure& png, const DecodeOptions
     return table;
 }
 
-}  // namespace
+base::Error bad_filter(std::uint8_t filter) {
+    return base::make_error("IDAT: unknown filter type " + std::to_string(filter) + " on a scanline");
+}
 
-base::Result<Image> decode_with(std::span<const std::uint8_t> file, const DecodeOptions& options, Inflater inflater) {
-    auto structure = read_structure(file);
-    if (!structure) return structure.error();
-    const PngStructure& png = structure.value();
+// 8-bit RGB, not interlaced: the scanlines are inflated into the RGB plane
+// itself (sized one filter byte per row larger), and each row is unfiltered
+// into its final place, sliding left by one byte per row above it. No second
+// full-size buffer, no copy.
+base::Result<void> decode_into_rgb_plane(const PngStructure& png, std::span<const std::uint8_t> file,
+                                         const ZlibBackend& backend, const RowConverter& converter,
+                                         const PixelBuffer& zero_row, Image& image) {
     const ImageHeader& header = png.header;
+    const std::size_t stride = std::size_t{header.width} * 3;
+    auto plane = PixelBuffer::allocate(static_cast<std::size_t>(scanline_bytes(header)));
+    if (!plane) return plane.error();
+    if (auto inflated = inflate_image_data(file, png, backend, plane->span()); !inflated) return inflated.error();
 
-    // The header check keeps every size below within the documented bound,
-    // so none of this arithmetic can overflow, even with a 32-bit size_t.
+    std::uint8_t* base = plane->data();
+    for (std::uint32_t y = 0; y < header.height; ++y) {
+        const std::uint8_t* filtered = base + y * (stride + 1);
+        const std::uint8_t filter = filtered[0];
+        if (!is_filter_type(filter)) return bad_filter(filter);
+        std::uint8_t* row = base + y * stride;
+        const std::uint8_t* prior = y == 0 ? zero_row.data() : row - stride;
+        unfilter_row(static_cast<FilterType>(filter), filtered + 1, row, prior, stride, 3);
+        // Gamma is applied once the next row has used this one as its prior.
+        if (y > 0) converter.finish_in_place(row - stride, header.width, image.has_alpha() ? image.alpha.data() + std::size_t{y - 1} * header.width : nullptr);
+    }
+    const std::uint32_t last = header.height - 1;
+    converter.finish_in_place(base + last * stride, header.width,
+                              image.has_alpha() ? image.alpha.data() + std::size_t{last} * header.width : nullptr);
+    plane->shrink(stride * header.height);
+    image.rgb = std::move(plane.value());
+    return {};
+}
+
+// Every other format: inflate into a scanline buffer, unfilter each scanline
+// in place and convert it into the output planes.
+base::Result<void> decode_via_scanlines(const PngStructure& png, std::span<const std::uint8_t> file,
+                                        const ZlibBackend& backend, const RowConverter& converter,
+                                        const PixelBuffer& zero_row, Image& image) {
+    const ImageHeader& header = png.header;
     auto scanlines = PixelBuffer::allocate(static_cast<std::size_t>(scanline_bytes(header)));
     if (!scanlines) return scanlines.error();
-    if (auto inflated = inflate_image_data(file, png, inflater, scanlines->span()); !inflated)
+    if (auto inflated = inflate_image_data(file, png, backend, scanlines->span()); !inflated)
         return inflated.error();
-
-    const RowConverter converter(png, gamma_for(png, options));
-    const std::size_t pixels = std::size_t{header.width} * header.height;
-    Image image;
-    image.width = header.width;
-    image.height = header.height;
-    auto rgb = PixelBuffer::allocate(pixels * 3);
+    auto rgb = PixelBuffer::allocate(std::size_t{header.width} * header.height * 3);
     if (!rgb) return rgb.error();
     image.rgb = std::move(rgb.value());
-    if (converter.has_alpha()) {
-        auto alpha = PixelBuffer::allocate(pixels);
-        if (!alpha) return alpha.error();
-        image.alpha = std::move(alpha.value());
-    }
-
-    // The scanline above the first one of each pass counts as zeros.
-    auto zero_row = PixelBuffer::allocate(header.row_bytes(header.width));
-    if (!zero_row) return zero_row.error();
 
     const unsigned stride = header.filter_stride();
     std::uint8_t* cursor = scanlines->data();
@@ -84,18 +101,48 @@ base::Result<Image> decode_with(std::span<const std::uint8_t> file, const Decode
     for (const Pass& pass : passes.view()) {
         if (pass.empty()) continue;
         const std::size_t row_bytes = header.row_bytes(pass.width);
-        std::span<const std::uint8_t> prior = zero_row->span().first(row_bytes);
+        const std::uint8_t* prior = zero_row.data();
         for (std::uint32_t j = 0; j < pass.height; ++j) {
             const std::uint8_t filter = cursor[0];
-            if (!is_filter_type(filter))
-                return base::make_error("IDAT: unknown filter type " + std::to_string(filter) + " on a scanline");
-            const std::span<std::uint8_t> row(cursor + 1, row_bytes);
-            unfilter_row(static_cast<FilterType>(filter), row, prior, stride);
-            converter.convert(row, pass.width, pass.x0, pass.dx, pass.y0 + j * pass.dy, image);
+            if (!is_filter_type(filter)) return bad_filter(filter);
+            std::uint8_t* row = cursor + 1;
+            unfilter_row(static_cast<FilterType>(filter), row, row, prior, row_bytes, stride);
+            converter.convert({row, row_bytes}, pass.width, pass.x0, pass.dx, pass.y0 + j * pass.dy, image);
             prior = row;
             cursor += row_bytes + 1;
         }
     }
+    return {};
+}
+
+}  // namespace
+
+base::Result<Image> decode_with(std::span<const std::uint8_t> file, const DecodeOptions& options,
+                                const ZlibBackend& backend) {
+    auto structure = read_structure(file, backend.crc32);
+    if (!structure) return structure.error();
+    const PngStructure& png = structure.value();
+    const ImageHeader& header = png.header;
+
+    // The header check keeps every size here within the documented bound, so
+    // none of this arithmetic can overflow, even with a 32-bit size_t.
+    const RowConverter converter(png, gamma_for(png, options));
+    Image image;
+    image.width = header.width;
+    image.height = header.height;
+    if (converter.has_alpha()) {
+        auto alpha = PixelBuffer::allocate(std::size_t{header.width} * header.height);
+        if (!alpha) return alpha.error();
+        image.alpha = std::move(alpha.value());
+    }
+    // The scanline above the first one of each pass counts as zeros.
+    auto zero_row = PixelBuffer::allocate(header.row_bytes(header.width));
+    if (!zero_row) return zero_row.error();
+
+    const auto decoded = RowConverter::scanlines_are_rgb8(header)
+                             ? decode_into_rgb_plane(png, file, backend, converter, zero_row.value(), image)
+                             : decode_via_scanlines(png, file, backend, converter, zero_row.value(), image);
+    if (!decoded) return decoded.error();
     return image;
 }
 

@@ -1,6 +1,6 @@
-// The decoder with its inflater chosen by the caller. png::decode() is this
-// with the build's default inflater; benchmarks and the fuzzer use it to run
-// both inflaters in one program.
+// The decoder with its zlib library chosen by the caller. png::decode() is
+// this with the build's default; benchmarks and the fuzzer use it to run both
+// libraries in one program.
 #pragma once
 
 #include "png/inflate.h"
@@ -8,6 +8,7 @@
 
 namespace png {
 
-base::Result<Image> decode_with(std::span<const std::uint8_t> file, const DecodeOptions& options, Inflater inflater);
+base::Result<Image> decode_with(std::span<const std::uint8_t> file, const DecodeOptions& options,
+                                const ZlibBackend& backend);
 
 }  // namespace png

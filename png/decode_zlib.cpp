@@ -4,7 +4,7 @@
 namespace png {
 
 base::Result<Image> decode(std::span<const std::uint8_t> file, const DecodeOptions& options) {
-    return decode_with(file, options, inflate_with_zlib);
+    return decode_with(file, options, kZlibBackend);
 }
 
 }  // namespace png

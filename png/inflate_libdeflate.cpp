@@ -44,4 +44,8 @@ base::Result<void> inflate_with_libdeflate(std::span<const std::uint8_t> zlib_st
     return {};
 }
 
+std::uint32_t crc32_with_libdeflate(std::span<const std::uint8_t> bytes) {
+    return libdeflate_crc32(0, bytes.data(), bytes.size());
+}
+
 }  // namespace png

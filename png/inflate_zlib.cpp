@@ -88,4 +88,13 @@ base::Result<void> inflate_with_zlib(std::span<const std::uint8_t> zlib_stream, 
     }
 }
 
+std::uint32_t crc32_with_zlib(std::span<const std::uint8_t> bytes) {
+    uLong crc = crc32(0, nullptr, 0);
+    for (std::size_t at = 0; at < bytes.size(); at += kSlice) {
+        const std::size_t n = std::min(kSlice, bytes.size() - at);
+        crc = crc32(crc, bytes.data() + at, static_cast<uInt>(n));
+    }
+    return static_cast<std::uint32_t>(crc);
+}
+
 }  // namespace png

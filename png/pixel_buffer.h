@@ -37,6 +37,12 @@ public:
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     std::span<std::uint8_t> span() { return {data_, size_}; }
+    // Keeps only the first `size` bytes (no more than now) in view; the
+    // memory stays allocated until the buffer goes. Lets a buffer that was
+    // sized for a larger intermediate become the final, smaller result.
+    void shrink(std::size_t size) {
+        if (size < size_) size_ = size;
+    }
     std::span<const std::uint8_t> span() const { return {data_, size_}; }
 
 private:

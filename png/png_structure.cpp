@@ -81,12 +81,12 @@ void take_gamma(const Chunk& chunk, PngStructure& png, Progress& progress) {
 
 }  // namespace
 
-base::Result<PngStructure> read_structure(std::span<const std::uint8_t> file) {
+base::Result<PngStructure> read_structure(std::span<const std::uint8_t> file, Crc32Function crc32) {
     if (auto sig = check_signature(file); !sig) return sig.error();
     PngStructure png;
     png.palette_alpha.fill(255);
     Progress progress;
-    ChunkReader reader(file);
+    ChunkReader reader(file, crc32);
     bool first = true;
     for (;;) {
         const std::size_t chunk_offset = reader.offset();

@@ -20,6 +20,7 @@
 #include <span>
 
 #include "base/result.h"
+#include "png/chunk_reader.h"
 #include "png/image_header.h"
 
 namespace png {
@@ -56,6 +57,6 @@ struct PngStructure {
     std::size_t idat_bytes = 0;
 };
 
-base::Result<PngStructure> read_structure(std::span<const std::uint8_t> file);
+base::Result<PngStructure> read_structure(std::span<const std::uint8_t> file, Crc32Function crc32);
 
 }  // namespace png

@@ -60,6 +60,23 @@ void RowConverter::convert(std::span<const std::uint8_t> scanline, std::uint32_t
         convert_direct(scanline.data(), count, rgb, alpha, dx);
 }
 
+bool RowConverter::scanlines_are_rgb8(const ImageHeader& header) {
+    return header.color_type == ColorType::rgb && header.bit_depth == 8 && !header.interlaced;
+}
+
+void RowConverter::finish_in_place(std::uint8_t* rgb_row, std::uint32_t count, std::uint8_t* alpha_row) const {
+    if (keyed_ && alpha_row) {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint8_t* p = rgb_row + std::size_t{i} * 3;
+            alpha_row[i] = p[0] == key_.red && p[1] == key_.green && p[2] == key_.blue ? 0 : 255;
+        }
+    }
+    if (gamma_) {
+        const GammaTable& table = *gamma_;
+        for (std::size_t i = 0, n = std::size_t{count} * 3; i < n; ++i) rgb_row[i] = table[rgb_row[i]];
+    }
+}
+
 void RowConverter::convert_indexed(const std::uint8_t* src, std::uint32_t count, std::uint8_t* rgb,
                                    std::uint8_t* alpha, std::size_t step) const {
     const unsigned depth = bit_depth_;

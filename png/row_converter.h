@@ -29,6 +29,14 @@ public:
     void convert(std::span<const std::uint8_t> scanline, std::uint32_t count, std::uint32_t x0, std::uint32_t dx,
                  std::uint32_t y, Image& out) const;
 
+    // True when unfiltered scanlines are already in the RGB plane's format
+    // (8-bit RGB, not interlaced), so they can be unfiltered straight into
+    // place and only need finish_in_place().
+    static bool scanlines_are_rgb8(const ImageHeader& header);
+    // For such a scanline, already in place: sets its alpha row from tRNS
+    // (when the picture has alpha) and maps its samples through gamma.
+    void finish_in_place(std::uint8_t* rgb_row, std::uint32_t count, std::uint8_t* alpha_row) const;
+
 private:
     enum class Layout { indexed, gray16, gray_alpha8, gray_alpha16, rgb8, rgb16, rgba8, rgba16 };
 

@@ -1,14 +1,17 @@
 // Undoing PNG's per-scanline filters (None, Sub, Up, Average, Paeth).
 //
-// Each function works in place on one scanline (without its filter byte).
-// `prior` is the previous scanline of the same pass, already unfiltered, and
-// as long as `row`; for the first scanline of a pass it is all zeros.
-// `stride` is the distance in bytes to the same byte of the pixel on the
-// left (1 to 8).
+// Each function reads one filtered scanline of `n` bytes (without its filter
+// byte) at `src` and writes the unfiltered bytes at `dst`. `dst` is either
+// `src` itself (in place) or lies before it, overlapping or not: every byte
+// is read before any write can reach it, so a scanline may slide toward the
+// start of its buffer while it is unfiltered. `prior` is the previous
+// unfiltered scanline of the same pass (n bytes, not overlapping the
+// source), all zeros for the first scanline. `stride` is the distance in
+// bytes to the same byte of the pixel on the left (1 to 8).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <span>
 
 namespace png {
 
@@ -17,19 +20,21 @@ enum class FilterType : std::uint8_t { none = 0, sub = 1, up = 2, average = 3, p
 inline bool is_filter_type(std::uint8_t value) { return value <= 4; }
 
 // The plain byte-by-byte reference version.
-void unfilter_row_scalar(FilterType type, std::span<std::uint8_t> row, std::span<const std::uint8_t> prior,
-                         unsigned stride);
+void unfilter_row_scalar(FilterType type, const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior,
+                         std::size_t n, unsigned stride);
 
-// The fastest version for this build: SSE2 for 3- and 4-byte pixels where
-// the compiler targets SSE2 (always on x86-64), else the scalar one.
-void unfilter_row(FilterType type, std::span<std::uint8_t> row, std::span<const std::uint8_t> prior, unsigned stride);
+// The fastest version for this build: SSE2 where the compiler targets it
+// (always on x86-64) for Up and for Sub, Average and Paeth with 3- and
+// 4-byte pixels; the scalar one elsewhere.
+void unfilter_row(FilterType type, const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior,
+                  std::size_t n, unsigned stride);
 
 #if defined(__SSE2__)
-// SSE2 versions of Sub, Average and Paeth for 3- and 4-byte pixels (other
-// filters and strides are not handled here). Exposed for the tests that
-// hold them against the scalar version.
-void unfilter_row_sse2(FilterType type, std::span<std::uint8_t> row, std::span<const std::uint8_t> prior,
-                       unsigned stride);
+// The SSE2 code on its own: Up for any stride; Sub, Average and Paeth for
+// stride 3 and 4 with n a multiple of the stride (the caller checks). Exposed
+// for the tests that hold it against the scalar version.
+void unfilter_row_sse2(FilterType type, const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior,
+                       std::size_t n, unsigned stride);
 #endif
 
 }  // namespace png

@@ -27,8 +27,8 @@ bool same_pixels(const png::Image& a, const png::Image& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> file(data, size);
     const png::DecodeOptions options{.apply_gamma = true};
-    const auto fast = png::decode_with(file, options, png::inflate_with_libdeflate);
-    const auto portable = png::decode_with(file, options, png::inflate_with_zlib);
+    const auto fast = png::decode_with(file, options, png::kLibdeflateBackend);
+    const auto portable = png::decode_with(file, options, png::kZlibBackend);
     if (fast.ok()) check_planes(fast.value());
     if (portable.ok()) check_planes(portable.value());
     if (fast.ok() && portable.ok() && !same_pixels(fast.value(), portable.value())) std::abort();

@@ -106,5 +106,25 @@ TEST(Gamma, PaletteEntriesAreMapped) {
     EXPECT_EQ(pixel_at(image.value(), 1, 0), (std::vector<int>{255, 0, formula(10, 100000), 255}));
 }
 
+TEST(Gamma, RgbRowsAreMappedOnceAndFilteredOnOriginalValues) {
+    // 8-bit RGB: the second row is Up-filtered from the first, so it must be
+    // rebuilt from the first row's values before mapping; with tRNS the key
+    // is compared before mapping too.
+    const Bytes rows = {0, 64, 128, 1, 0, 255, 10, /*Up*/ 2, 0, 0, 0, 0, 0, 0};
+    const Bytes file = PngBuilder()
+                           .ihdr(2, 2, 8, 2)
+                           .chunk("gAMA", be32(100000))
+                           .chunk("tRNS", be16s({64, 128, 1}))
+                           .idat_of_scanlines(rows)
+                           .iend()
+                           .bytes();
+    const auto image = png::decode(file);
+    ASSERT_TRUE(image.ok()) << image.error().message;
+    for (std::uint32_t y = 0; y < 2; ++y) {
+        EXPECT_EQ(pixel_at(image.value(), 0, y), (std::vector<int>{136, 186, 21, 0})) << "row " << y;
+        EXPECT_EQ(pixel_at(image.value(), 1, y), (std::vector<int>{0, 255, formula(10, 100000), 255})) << "row " << y;
+    }
+}
+
 }  // namespace
 }  // namespace png_test

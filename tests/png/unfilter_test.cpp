@@ -1,7 +1,9 @@
 // The vector unfilter against the scalar one on random scanlines, for 3- and
-// 4-byte pixels and every filter; and the scalar one on a worked example.
+// 4-byte pixels and every filter, in place and sliding toward the buffer
+// start; and the scalar one on a worked example.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -10,6 +12,8 @@
 namespace {
 
 using png::FilterType;
+using Unfilter = std::function<void(FilterType, const std::uint8_t*, std::uint8_t*, const std::uint8_t*, std::size_t,
+                                    unsigned)>;
 
 constexpr FilterType kAllFilters[] = {FilterType::none, FilterType::sub, FilterType::up, FilterType::average,
                                       FilterType::paeth};
@@ -21,8 +25,10 @@ std::vector<std::uint8_t> random_bytes(std::mt19937& rng, std::size_t n) {
     return v;
 }
 
-template <class Unfilter>
-void expect_same_as_scalar(Unfilter unfilter, const char* which) {
+// Unfilters random scanlines with `unfilter` and with the scalar version and
+// compares. `slide` is how far before its source the result is written
+// (0: in place), as the decoder does when it unfilters into the RGB plane.
+void expect_same_as_scalar(const Unfilter& unfilter, const char* which, std::size_t slide) {
     std::mt19937 rng(1234);
     for (unsigned stride : {3u, 4u}) {
         for (std::size_t pixels : {1u, 2u, 3u, 5u, 16u, 17u, 333u}) {
@@ -31,35 +37,39 @@ void expect_same_as_scalar(Unfilter unfilter, const char* which) {
                 for (int trial = 0; trial < 20; ++trial) {
                     const auto raw = random_bytes(rng, n);
                     // Prior rows of zeros (first scanline), of extremes and of noise.
-                    std::vector<std::uint8_t> prior = trial == 0   ? std::vector<std::uint8_t>(n, 0)
-                                                      : trial == 1 ? std::vector<std::uint8_t>(n, 255)
-                                                                   : random_bytes(rng, n);
+                    const std::vector<std::uint8_t> prior = trial == 0   ? std::vector<std::uint8_t>(n, 0)
+                                                            : trial == 1 ? std::vector<std::uint8_t>(n, 255)
+                                                                         : random_bytes(rng, n);
                     auto expected = raw;
-                    auto got = raw;
-                    png::unfilter_row_scalar(filter, expected, prior, stride);
-                    unfilter(filter, got, prior, stride);
+                    png::unfilter_row_scalar(filter, expected.data(), expected.data(), prior.data(), n, stride);
+
+                    std::vector<std::uint8_t> buffer(slide + n, 0xEE);
+                    std::copy(raw.begin(), raw.end(), buffer.begin() + static_cast<std::ptrdiff_t>(slide));
+                    unfilter(filter, buffer.data() + slide, buffer.data(), prior.data(), n, stride);
+                    const std::vector<std::uint8_t> got(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
                     ASSERT_EQ(got, expected) << which << ": filter " << int(filter) << ", stride " << stride << ", "
-                                             << pixels << " pixels, trial " << trial;
+                                             << pixels << " pixels, slide " << slide << ", trial " << trial;
                 }
             }
         }
     }
 }
 
-TEST(Unfilter, DispatchedVersionMatchesScalar) {
-    expect_same_as_scalar(png::unfilter_row, "unfilter_row");
+TEST(Unfilter, DispatchedVersionMatchesScalarInPlaceAndSliding) {
+    for (std::size_t slide : {0u, 1u, 2u, 7u, 100u})
+        expect_same_as_scalar(png::unfilter_row, "unfilter_row", slide);
 }
 
 #if defined(__SSE2__)
-TEST(Unfilter, Sse2VersionMatchesScalar) {
-    expect_same_as_scalar(
-        [](FilterType f, std::span<std::uint8_t> row, std::span<const std::uint8_t> prior, unsigned stride) {
-            if (f == FilterType::none || f == FilterType::up)
-                png::unfilter_row_scalar(f, row, prior, stride);  // not the SSE2 code's job
-            else
-                png::unfilter_row_sse2(f, row, prior, stride);
-        },
-        "unfilter_row_sse2");
+TEST(Unfilter, Sse2VersionMatchesScalarInPlaceAndSliding) {
+    const Unfilter sse2 = [](FilterType f, const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior,
+                             std::size_t n, unsigned stride) {
+        if (f == FilterType::none)
+            png::unfilter_row_scalar(f, src, dst, prior, n, stride);  // not the SSE2 code's job
+        else
+            png::unfilter_row_sse2(f, src, dst, prior, n, stride);
+    };
+    for (std::size_t slide : {0u, 1u, 3u, 100u}) expect_same_as_scalar(sse2, "unfilter_row_sse2", slide);
 }
 #endif
 
@@ -80,7 +90,7 @@ TEST(Unfilter, ScalarWorkedExample) {
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> row = {1, 2, 3};
-        png::unfilter_row_scalar(c.filter, row, prior, 1);
+        png::unfilter_row_scalar(c.filter, row.data(), row.data(), prior.data(), row.size(), 1);
         EXPECT_EQ(row, c.expected) << "filter " << int(c.filter);
     }
 }
