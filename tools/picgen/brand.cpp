@@ -83,7 +83,7 @@ base::Result<RasterImage> render_preview(unsigned threads) {
     lockup.wordmark_width = 170;
     lockup.baseline = 150;
     const Wordmark& m = mark.value();
-    const FilmFinish clean{.grain = 0.0, .grain_floor = 0.0, .dither = 0.0, .seed = 1, .roll_off = false};
+    const FilmFinish clean{.grain = 0.0, .grain_floor = 0.0, .dither = 0.0, .ordered_dither = false, .seed = 1, .roll_off = false};
     return render_opaque(
         {228, 168, 4},
         [&](Vec2 p, double px) {

@@ -15,9 +15,11 @@ struct FilmFinish {
     // Fraction of that strength left in the deepest shadows and highlights.
     double grain_floor = 0.35;
     // Independent noise per channel (standard deviation in 8-bit steps).
-    double dither = 0.35;
+    double dither = 0.0;
     // Roll highlights off smoothly (for scenes with light brighter than
     // white); off, values are simply clipped and white stays pure white.
+    // Round through a fixed 8 x 8 threshold pattern instead of to nearest.
+    bool ordered_dither = true;
     std::uint32_t seed = 1;
     bool roll_off = true;
 };

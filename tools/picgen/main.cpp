@@ -7,13 +7,17 @@
 //
 // The output depends on nothing but the program: the same build writes the
 // same bytes every time.
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "base/result.h"
 #include "picture_set.h"
@@ -52,6 +56,22 @@ base::Result<Options> parse_arguments(int argc, char** argv) {
     return options;
 }
 
+// Draws, encodes and saves one picture; returns a line for the report.
+base::Result<std::string> make_picture(const picgen::PictureJob& job, const picgen::RenderRequest& request,
+                                       const std::filesystem::path& out_dir) {
+    const auto start = std::chrono::steady_clock::now();
+    auto image = job.render(request);
+    if (!image) return image.error();
+    auto png = picgen::encode_png(image.value(), job.png);
+    if (!png) return png.error();
+    if (auto saved = picgen::write_binary_file(out_dir / job.file_name, png.value()); !saved) return saved.error();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    char line[160];
+    std::snprintf(line, sizeof line, "%-12s %5u x %-5u %10zu bytes  %6.1f s", job.file_name.c_str(), image->width,
+                  image->height, png->size(), seconds);
+    return std::string(line);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,34 +89,42 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    int written = 0;
-    for (const picgen::PictureJob& job : picgen::picture_set()) {
-        if (!options.only.empty() && !options.only.contains(job.file_name)) continue;
-        const auto start = std::chrono::steady_clock::now();
-        auto image = job.render(options.request);
-        if (!image) {
-            std::fprintf(stderr, "picgen: %s: %s\n", job.file_name.c_str(), image.error().message.c_str());
-            return 1;
-        }
-        auto png = picgen::encode_png(image.value(), job.png);
-        if (!png) {
-            std::fprintf(stderr, "picgen: %s: %s\n", job.file_name.c_str(), png.error().message.c_str());
-            return 1;
-        }
-        const auto path = options.out_dir / job.file_name;
-        if (auto saved = picgen::write_binary_file(path, png.value()); !saved) {
-            std::fprintf(stderr, "picgen: %s\n", saved.error().message.c_str());
-            return 1;
-        }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%-12s %5u x %-5u %10zu bytes  %6.1f s\n", job.file_name.c_str(), image->width, image->height,
-                    png->size(), seconds);
-        std::fflush(stdout);
-        ++written;
+    std::vector<picgen::PictureJob> jobs;
+    for (picgen::PictureJob& job : picgen::picture_set()) {
+        if (options.only.empty() || options.only.contains(job.file_name)) jobs.push_back(std::move(job));
     }
-    if (written == 0) {
+    if (jobs.empty()) {
         std::fprintf(stderr, "picgen: no picture matched --only\n");
         return 2;
     }
-    return 0;
+    // With more pictures than threads, each thread draws whole pictures (the
+    // encoder is single-threaded, so this keeps every core busy); otherwise
+    // the threads share the rows of each picture.
+    const unsigned threads = options.request.threads;
+    const bool picture_per_thread = jobs.size() >= threads;
+    picgen::RenderRequest request = options.request;
+    if (picture_per_thread) request.threads = 1;
+
+    std::mutex report;
+    std::atomic<bool> failed{false};
+    std::atomic<std::size_t> next{0};
+    auto worker = [&] {
+        for (std::size_t i = next++; i < jobs.size() && !failed; i = next++) {
+            auto done = make_picture(jobs[i], request, options.out_dir);
+            const std::lock_guard<std::mutex> lock(report);
+            if (!done) {
+                std::fprintf(stderr, "picgen: %s: %s\n", jobs[i].file_name.c_str(), done.error().message.c_str());
+                failed = true;
+            } else {
+                std::printf("%s\n", done.value().c_str());
+                std::fflush(stdout);
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (unsigned t = 1; picture_per_thread && t < threads; ++t) helpers.emplace_back(worker);
+        worker();
+    }
+    return failed ? 1 : 0;
 }

@@ -24,14 +24,14 @@ struct Curtain {
 };
 
 constexpr Curtain kCurtains[] = {
-    {0.55, 0.16, 0.55, 1.0, kSeed + 1},
-    {0.70, 0.12, 0.75, 0.55, kSeed + 2},
-    {0.44, 0.10, 0.9, 0.45, kSeed + 3},
+    {0.52, 0.34, 1.1, 1.0, kSeed + 1},
+    {0.68, 0.22, 1.4, 0.45, kSeed + 2},
+    {0.44, 0.2, 1.6, 0.25, kSeed + 3},
 };
 
 // Light of one curtain: sharp lower edge, vertical rays, fading upward into violet.
 Color curtain_light(const Curtain& curtain, Vec2 p) {
-    const double fold = 0.22 * fbm(p.x * 0.9, 3, curtain.seed + 10);
+    const double fold = 0.3 * fbm(p.x * 1.6, 3, curtain.seed + 10);
     const double x = p.x + fold;
     const double edge = curtain.base + curtain.sway * fbm(x * curtain.frequency, 4, curtain.seed);
     const double h = p.y - edge;
@@ -68,8 +68,8 @@ public:
 
         // Night sky, a little lighter and greener near the horizon.
         Color c = gradient({{0.15, hex(0x10263a)}, {0.4, hex(0x0b1a30)}, {1.0, hex(0x040916)}}, p.y);
-        c += star_field(p, pixel, {0.0055, 0.5, 0.9, kSeed + 70}) * (1.0 - clamp01(luminance(aurora) * 2.0));
-        c += star_field(p, pixel, {0.017, 0.35, 1.4, kSeed + 71});
+        c += star_field(p, pixel, {0.0055, 0.16, 0.75, kSeed + 70}) * (1.0 - clamp01(luminance(aurora) * 2.0));
+        c += star_field(p, pixel, {0.02, 0.18, 1.3, kSeed + 71});
         c += aurora;
         // The glow of the lights in the air as a whole.
         c += hex(0x2a8a76) * (0.05 * std::exp(-std::abs(p.y - 0.45) / 0.2));
@@ -120,7 +120,7 @@ private:
 
 SlideRecipe aurora_over_ridge() {
     auto night = std::make_shared<const AuroraNight>();
-    return {[night](Vec2 p, double pixel) { return night->shade(p, pixel); }, FilmFinish{.grain = 1.2, .grain_floor = 0.3, .seed = 505}, 1};
+    return {[night](Vec2 p, double pixel) { return night->shade(p, pixel); }, FilmFinish{.grain = 0.25, .grain_floor = 0.3, .seed = 505}, 1};
 }
 
 }  // namespace picgen

@@ -125,7 +125,7 @@ private:
 
 SlideRecipe candle_in_darkness() {
     auto room = std::make_shared<const CandleRoom>();
-    return {[room](Vec2 p, double pixel) { return room->shade(p, pixel); }, FilmFinish{.grain = 1.6, .grain_floor = 0.5, .seed = 808}, 1};
+    return {[room](Vec2 p, double pixel) { return room->shade(p, pixel); }, FilmFinish{.grain = 0.25, .grain_floor = 0.5, .seed = 808}, 1};
 }
 
 }  // namespace picgen

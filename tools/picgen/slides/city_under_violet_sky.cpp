@@ -68,8 +68,8 @@ double hill_height(double x) { return kWaterline + 0.045 + 0.05 * fbm(x * 1.8, 4
 class Harbour {
 public:
     Harbour()
-        : back_(make_buildings(kSeed + 10, 0.35, 1.5, 0.9, 0.35)),
-          front_(make_buildings(kSeed + 20, 0.15, 1.7, 0.6, 0.45)),
+        : back_(make_buildings(kSeed + 10, 0.32, 1.52, 1.3, 0.35)),
+          front_(make_buildings(kSeed + 20, 0.12, 1.7, 0.75, 0.45)),
           beacons_(beacons(), 0.03) {}
 
     Color shade(Vec2 p, double pixel) const {
@@ -79,7 +79,7 @@ public:
         const double z = 0.03 / std::max(depth, 1e-4);
         const Vec2 surface{(p.x - kAspect / 2) * z * 2.0, z * 30.0};
         const double wave = fbm(Vec2{surface.x * 0.25, surface.y}, 4, kSeed + 2);
-        const Vec2 mirrored{p.x + 0.002 * fbm(surface * 2.0, 2, kSeed + 3), kWaterline + depth + wave * (0.01 + depth * 0.25)};
+        const Vec2 mirrored{p.x + 0.002 * fbm(surface * 2.0, 2, kSeed + 3), kWaterline + depth + wave * (0.07 + depth * 0.5)};
         Color c = above_water(mirrored, pixel) * 0.55;
         c = mix(c, hex(0x120c24), smoothstep(0.0, 0.34, depth) * 0.3);
         return c;
@@ -98,7 +98,7 @@ private:
         const double cloud = smoothstep(0.1, 0.6, fbm(Vec2{p.x * 1.2, s * 10.0}, 5, kSeed + 4)) *
                              std::exp(-std::pow((s - 0.35) / 0.18, 2.0));
         c = mix(c, mix(hex(0xc67aa6), hex(0x4a3480), smoothstep(0.2, 0.5, s)), cloud * 0.5);
-        c += star_field(p, pixel, {0.0065, 0.3, 0.55, kSeed + 5}) * smoothstep(0.45, 0.95, s) * (1.0 - cloud);
+        c += star_field(p, pixel, {0.0065, 0.12, 0.6, kSeed + 5}) * smoothstep(0.45, 0.95, s) * (1.0 - cloud);
 
         // Hills behind the city, speckled with the lights of the suburbs.
         const double hill = coverage(p.y - hill_height(p.x), pixel);
@@ -175,7 +175,7 @@ private:
 
 SlideRecipe city_under_violet_sky() {
     auto harbour = std::make_shared<const Harbour>();
-    return {[harbour](Vec2 p, double pixel) { return harbour->shade(p, pixel); }, FilmFinish{.grain = 1.2, .grain_floor = 0.35, .seed = 707}, 1};
+    return {[harbour](Vec2 p, double pixel) { return harbour->shade(p, pixel); }, FilmFinish{.grain = 0.25, .grain_floor = 0.35, .seed = 707}, 1};
 }
 
 }  // namespace picgen

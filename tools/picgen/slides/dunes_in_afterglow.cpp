@@ -39,7 +39,10 @@ std::array<DuneRow, kDuneRows> dune_rows() {
     return rows;
 }
 
-double dune_u(const DuneRow& row, double x) { return x * row.frequency + 0.25 * fbm(x * 0.8, 2, row.seed) + row.seed % 7; }
+double dune_u(const DuneRow& row, double x) {
+    // Warped so that dunes come in uneven widths.
+    return x * row.frequency + 0.9 * fbm(x * 0.7, 3, row.seed) + row.seed % 7;
+}
 
 double dune_peak(const DuneRow& row, double cell) {
     return 0.45 + 0.55 * hash01(static_cast<std::int64_t>(std::floor(cell)), 0, row.seed);
@@ -64,18 +67,16 @@ double crest_height(const DuneRow& row, double x) {
 // How much of a point inside a dune row lies in the shade of a lee face.
 double lee_shade(const DuneRow& row, Vec2 p, double pixel) {
     const double u = dune_u(row, p.x);
-    double shade = 0.0;
-    for (double back = 0.0; back <= 1.0; back += 1.0) {
-        const double cell = std::floor(u) - back;
-        const double phase = u - cell;  // may run past 1 into the next dune
-        const double crest_y = row.base + row.amplitude * dune_peak(row, cell);
-        const double drop = (crest_y - p.y) / row.amplitude;
-        // The edge of the shadow runs from the crest down and away from the sun.
-        const double edge = kCrest + 0.08 * drop + 0.35 * drop * drop;
-        const double reach = kCrest + 0.55;
-        const double inside = std::min(phase - edge, reach - phase);
-        shade = std::max(shade, coverage(-inside / row.frequency, pixel * 1.5));
-    }
+    const double cell = std::floor(u);
+    const double phase = u - cell;
+    const double crest_y = row.base + row.amplitude * dune_peak(row, cell);
+    const double depth = (crest_y - p.y) / (crest_y - row.base);
+    const double drop = clamp01(depth);
+    // The sharp crest runs from the summit down toward the viewer, curving to
+    // the sun's side; the slope beyond it, facing away from the sun, is in shade.
+    const double edge = kCrest - 0.42 * std::pow(drop, 0.8) + 0.06 * std::sin(drop * kPi);
+    // Low down, light bounced off the lit sand fills the shade in.
+    const double shade = coverage((edge - phase) / row.frequency, pixel * 1.5) * (1.0 - smoothstep(0.3, 0.97, depth));
     return shade;
 }
 
@@ -90,7 +91,7 @@ Color sky(Vec2 p, double pixel) {
                        s);
     const double d = length(Vec2{(p.x - kSunBelow.x) * 0.6, p.y - kSunBelow.y});
     c += hex(0xffc58a) * (0.5 * std::exp(-d / 0.08) + 0.2 * std::exp(-d / 0.3));
-    c += star_field(p, pixel, {0.007, 0.25, 0.45, kSeed + 1}) * smoothstep(0.5, 1.0, s);
+    c += star_field(p, pixel, {0.007, 0.12, 0.55, kSeed + 1}) * smoothstep(0.5, 1.0, s);
     const double star = length(p - kEveningStar);
     c += hex(0xfff4e0) * (2.5 * std::exp(-std::pow(star / std::max(pixel * 1.2, 0.0009), 2.0)) + 0.08 * std::exp(-star / 0.01));
     return c;
@@ -125,6 +126,6 @@ Color shade(Vec2 p, double pixel) {
 
 }  // namespace
 
-SlideRecipe dunes_in_afterglow() { return {shade, FilmFinish{.grain = 1.5, .grain_floor = 0.4, .seed = 404}, 1}; }
+SlideRecipe dunes_in_afterglow() { return {shade, FilmFinish{.grain = 0.25, .grain_floor = 0.4, .seed = 404}, 1}; }
 
 }  // namespace picgen

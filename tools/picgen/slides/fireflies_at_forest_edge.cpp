@@ -49,7 +49,7 @@ public:
         if (p.y < meadow_top + pixel) {
             const double cover = coverage(p.y - meadow_top, pixel);
             const double distance = clamp01((meadow_top - p.y) / meadow_top);
-            Color ground = mix(hex(0x3b5558), hex(0x0e1a1c), std::pow(distance, 0.6));
+            Color ground = mix(hex(0x2e4748), hex(0x08110f), std::pow(distance, 0.45));
             const double texture = fbm(Vec2{p.x * 40.0, p.y * 160.0}, 3, kSeed + 6);
             ground = ground * (1.0 + 0.12 * texture * (1.0 - distance));
             c = mix(c, ground, cover);
@@ -72,7 +72,7 @@ private:
                             {1.0, hex(0x0b1730)}},
                            s);
         c += hex(0xf0c880) * (0.18 * std::exp(-s / 0.12) * std::exp(-std::abs(p.x - 0.95) / 0.5));
-        c += star_field(p, pixel, {0.0065, 0.3, 0.5, kSeed + 7}) * smoothstep(0.45, 0.95, s);
+        c += star_field(p, pixel, {0.0065, 0.12, 0.6, kSeed + 7}) * smoothstep(0.45, 0.95, s);
         return c;
     }
 
@@ -81,7 +81,7 @@ private:
         std::vector<Conifer> trees;
         for (double x = -0.02; x < kAspect + 0.02; x += random.uniform(0.006, 0.016)) {
             const double h = random.uniform(0.05, 0.11) * (1.0 + 0.4 * fbm(x * 3.0, 2, kSeed + 11));
-            trees.push_back({{x, kTreeLine - 0.01}, h, h * 0.2, static_cast<std::uint32_t>(trees.size() + 1)});
+            trees.push_back({{x, kTreeLine - 0.03}, h + 0.02, h * 0.2, static_cast<std::uint32_t>(trees.size() + 1)});
         }
         return trees;
     }
@@ -95,7 +95,7 @@ private:
             const double tall = smoothstep(0.25, 0.95, centre);
             if (tall < 0.05 && random.uniform() < 0.7) continue;
             const double h = (0.14 + 0.62 * tall) * random.uniform(0.75, 1.1);
-            trees.push_back({{x, kTreeLine - 0.02}, h, h * random.uniform(0.15, 0.2),
+            trees.push_back({{x, kTreeLine - 0.06}, h + 0.04, h * random.uniform(0.15, 0.2),
                              static_cast<std::uint32_t>(1000 + trees.size())});
         }
         return trees;
@@ -134,7 +134,7 @@ private:
 
 SlideRecipe fireflies_at_forest_edge() {
     auto scene = std::make_shared<const ForestEdge>();
-    return {[scene](Vec2 p, double pixel) { return scene->shade(p, pixel); }, FilmFinish{.grain = 1.3, .grain_floor = 0.35, .seed = 303}, 1};
+    return {[scene](Vec2 p, double pixel) { return scene->shade(p, pixel); }, FilmFinish{.grain = 0.25, .grain_floor = 0.35, .seed = 303}, 1};
 }
 
 }  // namespace picgen

@@ -15,8 +15,8 @@ namespace {
 
 constexpr double kAspect = 16.0 / 9.0;
 constexpr double kHorizon = 0.355;
-constexpr Vec2 kMoon{1.23, 0.705};
-constexpr double kMoonRadius = 0.036;
+constexpr Vec2 kMoon{1.23, 0.755};
+constexpr double kMoonRadius = 0.034;
 constexpr std::uint32_t kSeed = 0x1a4e;
 
 struct Reed {
@@ -80,11 +80,11 @@ private:
         const double s = (p.y - kHorizon) / (1.0 - kHorizon);
         // The last warmth of sunset lingers low on the left.
         const double west = 1.0 - smoothstep(0.0, 1.5, p.x);
-        Color c = gradient({{0.0, hex(0xd9a9a6)},
-                            {0.07, hex(0xa99bc4)},
-                            {0.24, hex(0x6676ad)},
-                            {0.55, hex(0x2b3d72)},
-                            {1.0, hex(0x0d1634)}},
+        Color c = gradient({{0.0, hex(0xe3a897)},
+                            {0.06, hex(0xa894c4)},
+                            {0.2, hex(0x5d70b6)},
+                            {0.5, hex(0x233a7c)},
+                            {1.0, hex(0x0a1231)}},
                            s);
         c = c + hex(0xf0a070) * (0.22 * west * std::exp(-s / 0.08));
 
@@ -100,7 +100,7 @@ private:
         const double moon_distance = length(p - kMoon);
         const double star_visibility = smoothstep(0.25, 0.85, s) * smoothstep(0.08, 0.35, moon_distance) * (1.0 - cloud);
         if (star_visibility > 0.0) {
-            c += star_field(p, pixel, {0.0065, 0.32, 0.55, kSeed + 21}) * star_visibility;
+            c += star_field(p, pixel, {0.0065, 0.1, 0.8, kSeed + 21}) * star_visibility;
         }
 
         // The moon: a pale disc with faint seas, and its glow in the air.
@@ -150,16 +150,17 @@ private:
 
         // The mirror image of everything above, broken a little by the ripples.
         const Vec2 mirrored{p.x + wave2 * depth * 0.03, kHorizon + depth + wave * depth * 0.18};
-        Color c = above_water(mirrored, pixel) * 0.62;
-        c = mix(c, hex(0x151d3e), smoothstep(0.0, 0.36, depth) * 0.35);
+        Color c = above_water(mirrored, pixel) * 0.5;
+        c = mix(c, hex(0x0f1633), smoothstep(0.0, 0.36, depth) * 0.45);
 
         // The moon's path: a glow on the water under it, and glints on the ripple crests.
         const double path_width = 0.012 + depth * 0.32;
         const double across = (p.x - kMoon.x) / path_width;
         const double column = std::exp(-across * across);
-        const double glints = smoothstep(0.25, 0.75, wave * 0.6 + 0.6 * fbm(Vec2{surface.x * 1.2, surface.y * 3.0}, 3, kSeed + 75));
+        const double crest = fbm(Vec2{surface.x * 0.8, surface.y * 4.0}, 3, kSeed + 75);
+        const double glints = smoothstep(0.12, 0.4, 0.5 * wave + crest);
         const double near_fade = std::exp(-depth / 0.25);
-        c = c + hex(0xdfe4ff) * (column * (0.12 + 1.4 * glints) * (0.35 + 0.65 * near_fade));
+        c = c + hex(0xdfe4ff) * (column * (0.08 + 1.6 * glints) * (0.45 + 0.55 * near_fade));
         c = c + hex(0xaab6f0) * (0.08 * std::exp(-std::pow((p.x - kMoon.x) / (path_width * 3.0), 2.0)));
         return c;
     }
@@ -171,7 +172,7 @@ private:
 
 SlideRecipe lake_at_blue_hour() {
     auto lake = std::make_shared<const Lake>();
-    return {[lake](Vec2 p, double pixel) { return lake->shade(p, pixel); }, FilmFinish{.grain = 1.2, .grain_floor = 0.35, .seed = 101}, 1};
+    return {[lake](Vec2 p, double pixel) { return lake->shade(p, pixel); }, FilmFinish{.grain = 0.25, .grain_floor = 0.35, .seed = 101}, 1};
 }
 
 }  // namespace picgen

@@ -39,7 +39,9 @@ double beam(Vec2 p, double angle, double spread, double reach) {
 double headland_height(double x) {
     // Cliffs rising from the sea to a flat top where the tower stands.
     const double rise = smoothstep(1.02, 1.28, x);
-    return kHorizon - 0.02 + (kTowerFoot - kHorizon + 0.01) * rise + 0.025 * ridged_fbm(x * 9.0, 4, kSeed + 3) * rise;
+    const double top = kHorizon - 0.02 + (kTowerFoot - kHorizon + 0.01) * rise + 0.025 * ridged_fbm(x * 9.0, 4, kSeed + 3) * rise;
+    // West of the cliffs the rocks run down into the sea toward the viewer.
+    return x < 1.02 ? top - std::pow((1.02 - x) * 2.2, 1.3) + 0.01 * fbm(x * 20.0, 3, kSeed + 7) : top;
 }
 
 // The lighthouse: a tapering white tower, gallery, lantern room and cap.
@@ -62,11 +64,11 @@ Color shade(Vec2 p, double pixel) {
     const double fog = fog_density(p);
     // Night sky veiled in mist: lighter where the fog gathers near the sea.
     Color c = gradient({{kHorizon, hex(0x3c4c66)}, {0.55, hex(0x223149)}, {1.0, hex(0x0b1322)}}, p.y);
-    c = c * (0.85 + 0.3 * fog);
+    c = c * (0.7 + 0.6 * fog);
     // A hidden moon brightens one patch of the fog.
     const double moon = length(p - Vec2{0.42, 0.82});
     c += hex(0x9fb0d8) * (0.10 * std::exp(-moon / 0.18) * (0.6 + 0.6 * fog));
-    c += star_field(p, pixel, {0.007, 0.3, 0.45, kSeed + 4}) * smoothstep(0.6, 0.95, p.y) * (1.0 - fog);
+    c += star_field(p, pixel, {0.007, 0.12, 0.6, kSeed + 4}) * smoothstep(0.6, 0.95, p.y) * smoothstep(0.55, 0.3, fog);
 
     // The main beam reaches out over the sea to the left; the other end of the
     // lamp throws a shorter, fainter one toward the right.
@@ -84,8 +86,8 @@ Color shade(Vec2 p, double pixel) {
         const double z = 0.04 / std::max(depth, 1e-4);
         const Vec2 surface{(p.x - 1.4) * z * 3.0, z * 18.0};
         const double swell = fbm(Vec2{surface.x * 0.3, surface.y}, 4, kSeed + 5);
-        Color sea = mix(hex(0x2a3950), hex(0x0a111c), smoothstep(0.0, 0.25, depth));
-        sea = sea * (0.85 + 0.35 * swell);
+        Color sea = mix(hex(0x34445e), hex(0x0a111c), smoothstep(0.0, 0.3, depth));
+        sea = sea * (0.7 + 0.9 * std::max(swell + 0.15, 0.0));
         const double path = std::exp(-std::pow((p.x - kLantern.x) / (0.02 + depth * 0.5), 2.0));
         const double glints = smoothstep(0.2, 0.7, swell + 0.5 * fbm(surface * 2.5, 3, kSeed + 6));
         sea += beam_color * (path * glints * 0.5 * std::exp(-depth / 0.15));
@@ -119,6 +121,6 @@ Color shade(Vec2 p, double pixel) {
 
 }  // namespace
 
-SlideRecipe lighthouse_in_mist() { return {shade, FilmFinish{.grain = 1.3, .grain_floor = 0.35, .seed = 606}, 1}; }
+SlideRecipe lighthouse_in_mist() { return {shade, FilmFinish{.grain = 0.25, .grain_floor = 0.35, .seed = 606}, 1}; }
 
 }  // namespace picgen

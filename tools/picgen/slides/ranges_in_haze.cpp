@@ -21,9 +21,9 @@ Color sky(Vec2 p) {
     Color c = gradient({{-0.2, hex(0xffc58f)},
                         {0.0, hex(0xf7ad82)},
                         {0.12, hex(0xe9948a)},
-                        {0.3, hex(0xb97f9f)},
-                        {0.6, hex(0x6a5f98)},
-                        {1.0, hex(0x262a58)}},
+                        {0.3, hex(0xb0789f)},
+                        {0.6, hex(0x574c9c)},
+                        {1.0, hex(0x1b1f4f)}},
                        s);
     const double d = length(Vec2{(p.x - kSun.x) * 0.8, p.y - kSun.y});
     c = c + hex(0xffcf95) * (0.9 * std::exp(-d / 0.05) + 0.35 * std::exp(-d / 0.18) + 0.12 * std::exp(-d / 0.55));
@@ -41,7 +41,7 @@ std::array<Range, kLayers> ranges() {
     std::array<Range, kLayers> r{};
     for (int i = 0; i < kLayers; ++i) {
         const double t = static_cast<double>(i) / (kLayers - 1);
-        r[i] = {0.50 - 0.37 * std::pow(t, 0.9), 0.07 + 0.09 * t, 1.1 + 0.5 * i, t};
+        r[i] = {0.50 - 0.36 * std::pow(t, 0.9), 0.07 + 0.10 * t, 1.2 + 0.22 * i, t};
     }
     return r;
 }
@@ -96,12 +96,19 @@ Color shade(Vec2 p, double pixel) {
         // Far ranges take the colour of the air; near ones are deep violet.
         const double t = std::pow(range.depth, 0.85);
         const Color air = sky(Vec2{p.x, top});
-        Color rock = mix(mix(air, hex(0xb77f9a), 0.35), hex(0x1c1430), t);
-        // Fog pools below every crest, lighter the farther the range.
+        Color rock = gradient({{0.0, mix(air, hex(0xd49aa6), 0.3)},
+                               {0.35, hex(0x9a6f9c)},
+                               {0.7, hex(0x4d3a6e)},
+                               {1.0, hex(0x1a1233)}},
+                              t);
+        // Fog pools in the valleys at the foot of every range, lighter the
+        // farther the range; it lies level, whatever the crest above does.
         const double below = top - p.y;
-        const double fog = smoothstep(0.0, 0.10 + 0.05 * t, below) * (0.62 - 0.42 * t);
-        const double drift = 0.5 + 0.5 * fbm(Vec2{p.x * 3.0 + i * 5.0, p.y * 14.0}, 4, kSeed + 11u * i);
-        rock = mix(rock, mix(air, hex(0xf2b08f), 0.25), clamp01(fog * (0.75 + 0.5 * drift)));
+        const double valley = range.base - range.amplitude * 0.2 - p.y;
+        const double fog = smoothstep(-0.02, 0.09 + 0.04 * t, valley) * (0.7 - 0.5 * t);
+        const double drift = 0.5 + 0.5 * fbm(Vec2{p.x * 2.2 + i * 5.0, p.y * 16.0}, 4, kSeed + 11u * i);
+        const Color fog_color = mix(sky(Vec2{p.x, range.base}), mix(hex(0xc58aa3), hex(0x7d6496), t), 0.3 + 0.6 * t);
+        rock = mix(rock, fog_color, clamp01(fog * (0.7 + 0.6 * drift)));
         // Crests facing the sun catch a thin rim of light.
         const double near_sun = std::exp(-std::abs(p.x - kSun.x) / 0.35) * (1.0 - t);
         rock = rock + hex(0xffc08a) * (0.25 * near_sun * std::exp(-below / 0.004));
@@ -112,6 +119,6 @@ Color shade(Vec2 p, double pixel) {
 
 }  // namespace
 
-SlideRecipe ranges_in_haze() { return {shade, FilmFinish{.grain = 1.35, .grain_floor = 0.4, .seed = 202}, 1}; }
+SlideRecipe ranges_in_haze() { return {shade, FilmFinish{.grain = 0.25, .grain_floor = 0.4, .seed = 202}, 1}; }
 
 }  // namespace picgen
