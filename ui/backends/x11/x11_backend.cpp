@@ -148,13 +148,30 @@ void X11Backend::activate_window(WindowHandle window) {
     XFlush(display());
 }
 
-// Override-redirect windows are stacked by nobody else: the window goes on
-// top, then each window it owns above it, so the owned ones (the splash over
-// the slideshow) stay in front.
+// Override-redirect windows are stacked by nobody else: the window goes up
+// with the windows it owns above it, so the owned ones (the splash over the
+// slideshow) stay in front. The stack is built from the top down, each
+// window put right below the one that belongs above it, so the window under
+// the pointer never changes on the way (raising the owner to the very top
+// first would send the pointer out of the owned window and back).
 void X11Backend::RaiseWithOwnedWindows(WindowHandle window) {
+    const WindowRecord* record = windows_.Find(window);
+    if (!record) return;
+    std::vector<WindowHandle> stack;  // top-level windows, bottom first
     for (WindowHandle w : windows_.WithOwnedWindows(window)) {
-        const WindowRecord* record = windows_.Find(w);
-        if (w == window || (record->alive && record->mapped)) XRaiseWindow(display(), w);
+        const WindowRecord* r = windows_.Find(w);
+        if (r->alive && r->TopLevel() && (w == window || r->mapped)) stack.push_back(w);
+    }
+    // A window placed in another program's window is raised among that
+    // window's children; the windows it owns are still top-level ones.
+    if (!record->TopLevel()) XRaiseWindow(display(), window);
+    if (stack.empty()) return;
+    XRaiseWindow(display(), stack.back());
+    for (std::size_t i = stack.size() - 1; i-- > 0;) {
+        XWindowChanges changes{};
+        changes.sibling = stack[i + 1];
+        changes.stack_mode = Below;
+        XConfigureWindow(display(), stack[i], CWSibling | CWStackMode, &changes);
     }
 }
 

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Preview mode: "/p HOST" puts the main window inside the host window (a
+# 152 x 112 window of another program) at 0, 0 with the host's size,
+# showing the preview picture from its 8th column on. Keys and pointer moves
+# over it end nothing; destroying the host ends the program with status 0.
+. "$(dirname "$0")/e2e_common.sh"
+
+start_xvfb 1280x800 || exit 1
+HOST_X=200
+HOST_Y=150
+
+mkfifo "$WORK/host.in"
+"$PREVIEW_HOST" $HOST_X $HOST_Y <"$WORK/host.in" >"$WORK/host.out" 2>&1 &
+HOST_PID=$!
+exec 7>"$WORK/host.in"  # held open: the host waits for a line on it
+if ! wait_until 10 test -s "$WORK/host.out"; then
+    fail "the preview host did not start"
+    finish
+fi
+HOST=$(head -n1 "$WORK/host.out")
+
+start_ombrivel /p "$HOST"
+wait_for_windows || finish
+
+children() { xwininfo -children -id "$HOST" 2>/dev/null | grep -E '^ +0x[0-9a-f]+ '; }
+has_child() { [ -n "$(children)" ]; }
+if wait_until 5 has_child; then
+    child=$(children)
+    [ "$(wc -l <<<"$child")" -eq 1 ] && pass "the host has one child" || fail "the host has children: $child"
+    grep -q '"Form5"' <<<"$child" && pass "the child is the main window" || fail "the child is not Form5: $child"
+    grep -qE ' 152x112\+0\+0 ' <<<"$child" && pass "the child is at 0,0 with 152 x 112" ||
+        fail "the child's geometry is not 152x112+0+0: $child"
+else
+    fail "nothing was placed in the host window"
+fi
+
+# After the splash: the preview picture, from its 8th column on.
+wait_until 5 not_viewable Form1 || fail "the splash never went away"
+sleep 0.3
+screenshot "$WORK/preview.png"
+points=()
+references=()
+for y in 0 13 56 99 111; do
+    for x in 0 7 64 130 151; do
+        points+=("$((HOST_X + x)),$((HOST_Y + y))")
+        references+=("$((x + 7)),$y")
+    done
+done
+mapfile -t seen < <(pixels "$WORK/preview.png" "${points[@]}")
+mapfile -t wanted < <(pixels "$RESOURCES/preview.png" "${references[@]}")
+mismatches=0
+for i in "${!points[@]}"; do
+    if ! close_colours "${seen[i]}" "${wanted[i]}" 2; then
+        mismatches=$((mismatches + 1))
+        echo "  screen ${points[i]}: ${seen[i]}; preview.png ${references[i]}: ${wanted[i]}" >&2
+    fi
+done
+[ $mismatches -eq 0 ] && pass "the preview picture shows in the host (${#points[@]} pixels)" ||
+    fail "$mismatches of ${#points[@]} pixels differ from preview.png"
+
+# Input over the preview ends nothing.
+xdotool mousemove $((HOST_X + 60)) $((HOST_Y + 50))
+sleep 0.1
+xdotool mousemove $((HOST_X + 61)) $((HOST_Y + 50)) mousemove $((HOST_X + 100)) $((HOST_Y + 90))
+xdotool key a key Escape key Shift_L
+xdotool mousemove 700 600
+sleep 1
+running && pass "keys and pointer moves end nothing" || fail "input over the preview ended the program"
+
+# The host goes away: so does the program.
+echo destroy >&7
+expect_exit_zero 2 "the host destroyed"
+exec 7>&-
+wait "$HOST_PID" 2>/dev/null
+finish

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Show mode in real windows: the white splash with the logo in the middle,
+# then the last slide stretched over the whole screen; Tab ends nothing, a
+# letter key ends the program with status 0.
+. "$(dirname "$0")/e2e_common.sh"
+
+start_xvfb 1280x800 || exit 1
+W=1280
+H=800
+xdotool mousemove 400 300
+start_ombrivel
+wait_for_windows || finish
+
+# The splash stands for about a second over everything.
+sleep 0.3
+screenshot "$WORK/splash.png"
+shot_ms=$(ms_since_start)
+if running && viewable Form1; then
+    white="255 255 255"
+    corners=$(pixels "$WORK/splash.png" 2,2 $((W - 3)),2 2,$((H - 3)) $((W - 3)),$((H - 3)))
+    bad=0
+    while read -r colour; do [ "$colour" = "$white" ] || bad=1; done <<<"$corners"
+    [ $bad -eq 0 ] && pass "splash: white corners" || fail "splash corners are not white: $(echo $corners)"
+    centre=$(pixels "$WORK/splash.png" $((W / 2)),$((H / 2)) $((W / 2 - 20)),$((H / 2 - 20)) $((W / 2 + 20)),$((H / 2 + 20)))
+    if grep -qv "^$white\$" <<<"$centre"; then pass "splash: the logo in the middle"; else fail "splash: the middle is all white"; fi
+else
+    fail "the splash was gone before its screenshot (${shot_ms} ms after start)"
+fi
+
+# Once the splash has gone: Image8, stretched to the screen.
+if ! wait_until 5 not_viewable Form1; then fail "the splash never went away"; fi
+sleep 1
+screenshot "$WORK/slide.png"
+read -r SW SH <<<"$(image_size "$RESOURCES/slide8.png")"
+points=()
+references=()
+for y in 0 97 251 400 533 799; do
+    for x in 0 123 640 901 1279; do
+        points+=("$x,$y")
+        references+=("$((x * SW / W)),$((y * SH / H))")
+    done
+done
+mapfile -t seen < <(pixels "$WORK/slide.png" "${points[@]}")
+mapfile -t wanted < <(pixels "$RESOURCES/slide8.png" "${references[@]}")
+mismatches=0
+for i in "${!points[@]}"; do
+    if ! close_colours "${seen[i]}" "${wanted[i]}" 2; then
+        mismatches=$((mismatches + 1))
+        echo "  screen ${points[i]}: ${seen[i]}; slide8.png ${references[i]}: ${wanted[i]}" >&2
+    fi
+done
+[ $mismatches -eq 0 ] && pass "the last slide fills the screen (${#points[@]} pixels)" ||
+    fail "$mismatches of ${#points[@]} screen pixels differ from slide8.png"
+
+# Tab alone moves the focus and ends nothing.
+xdotool key Tab
+sleep 1
+running && pass "Tab: still running a second later" || fail "Tab ended the program"
+
+xdotool key a
+expect_exit_zero 1 "the key a"
+finish
