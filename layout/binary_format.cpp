@@ -97,7 +97,7 @@ base::Result<void> read_property(Reader& r, std::uint8_t tag, Item& item) {
     case kBounds: {
         Bounds b;
         if (!r.i32(b.left) || !r.i32(b.top) || !r.i32(b.width) || !r.i32(b.height)) return truncated();
-        if (b.width < 0 || b.height < 0) return base::make_error("negative width or height");
+        if (!b.InRange()) return base::make_error("bounds out of range");
         item.bounds = b;
         break;
     }

@@ -18,9 +18,20 @@ enum class Kind : std::uint8_t { Window = 1, Picture = 2, Label = 3, Timer = 4 }
 
 const char* kind_name(Kind kind);
 
+// Design values are bounded so that no layout can ask for a window or
+// control too large to draw: left and top within +-kMaxDesignPosition,
+// width and height at most kMaxDesignExtent.
+inline constexpr std::int32_t kMaxDesignPosition = 16384;
+inline constexpr std::int32_t kMaxDesignExtent = 8192;
+
 struct Bounds {
     std::int32_t left = 0, top = 0, width = 0, height = 0;
     bool operator==(const Bounds&) const = default;
+    bool InRange() const {
+        auto pos_ok = [](std::int32_t v) { return v >= -kMaxDesignPosition && v <= kMaxDesignPosition; };
+        return pos_ok(left) && pos_ok(top) && width >= 0 && height >= 0 && width <= kMaxDesignExtent &&
+               height <= kMaxDesignExtent;
+    }
 };
 
 // Colours are 0x00BBGGRR; with the top byte 0xFF the low byte names a system

@@ -80,7 +80,7 @@ base::Result<void> parse_property(Item& item, const std::vector<std::string>& w)
         if (n != 4 || !parse_int(w[1], b.left) || !parse_int(w[2], b.top) || !parse_int(w[3], b.width) ||
             !parse_int(w[4], b.height))
             return bad("expects four integers");
-        if (b.width < 0 || b.height < 0) return bad("width and height must not be negative");
+        if (!b.InRange()) return bad("out of range (width and height 0 to 8192, left and top within 16384)");
         item.bounds = b;
     } else if (key == "visible" || key == "enabled") {
         bool v = false;

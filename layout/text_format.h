@@ -3,6 +3,7 @@
 //   # comment
 //   window Form5: TForm5        an item: kind, name (and class for the window)
 //     bounds 0 0 868 590        left top width height, pixels at 96 dpi
+//                               (width, height 0..8192; left, top within 16384)
 //     caption "Form5"           strings in double quotes
 //     color btnface             btnface, white, or rgb(R,G,B)
 //     visible false

@@ -1,6 +1,8 @@
 #include "ui/form.h"
 
 #include <cctype>
+#include <new>
+#include <string>
 
 #include "ui/application.h"
 #include "ui/keys.h"
@@ -144,7 +146,17 @@ std::uint32_t Form::BackgroundPixel() const {
 void Form::Repaint() {
     if (!visible_ || !handle_) return;
     if (frame_.width != Width() || frame_.height != Height()) {
-        frame_ = Bitmap(std::max(Width(), 0), std::max(Height(), 0));
+        if (unpaintable_ == Size{Width(), Height()}) return;  // already reported
+        try {
+            frame_ = Bitmap(std::max(Width(), 0), std::max(Height(), 0));
+        } catch (const std::bad_alloc&) {
+            frame_ = Bitmap();
+            dirty_ = {};
+            unpaintable_ = {Width(), Height()};
+            app_.ShowException("Not enough memory to draw a window of " + std::to_string(Width()) + " x " +
+                               std::to_string(Height()) + " pixels");
+            return;
+        }
         dirty_ = frame_.Area();
     }
     const Rect area = dirty_.Intersect(frame_.Area());

@@ -122,6 +122,7 @@ private:
     std::vector<std::unique_ptr<Control>> controls_;
     std::vector<std::unique_ptr<Timer>> timers_;
     Bitmap frame_;
+    Size unpaintable_;  // a size whose frame could not be allocated
     Rect dirty_;
     PointerTracker pointer_;
 };

@@ -66,6 +66,8 @@ TEST(LayoutText, ErrorsNameTheLine) {
         {"window F: T\n  color rgb(1,2,256)\n", "line 2: 'color': expects btnface, white or rgb(R,G,B)"},
         {"window F: T\nwidget W\n", "line 2: unknown item kind 'widget'"},
         {"", "empty layout"},
+        {"window F: T\n  bounds 0 0 9000 10\n",
+         "line 2: 'bounds': out of range (width and height 0 to 8192, left and top within 16384)"},
     };
     for (const auto& c : cases) {
         auto l = layout::parse_text(c.text);
