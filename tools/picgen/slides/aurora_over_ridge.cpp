@@ -26,7 +26,6 @@ struct Curtain {
 constexpr Curtain kCurtains[] = {
     {0.52, 0.34, 1.1, 1.0, kSeed + 1},
     {0.68, 0.22, 1.4, 0.45, kSeed + 2},
-    {0.44, 0.2, 1.6, 0.25, kSeed + 3},
 };
 
 // Light of one curtain: sharp lower edge, vertical rays, fading upward into violet.
@@ -120,7 +119,7 @@ private:
 
 SlideRecipe aurora_over_ridge() {
     auto night = std::make_shared<const AuroraNight>();
-    return {[night](Vec2 p, double pixel) { return night->shade(p, pixel); }, FilmFinish{.grain = 0.25, .grain_floor = 0.3, .seed = 505}, 1};
+    return {[night](Vec2 p, double pixel) { return night->shade(p, pixel); }, FilmFinish{.grain = 0.1, .grain_floor = 0.3, .seed = 505}, 1};
 }
 
 }  // namespace picgen

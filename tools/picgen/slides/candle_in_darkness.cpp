@@ -56,7 +56,8 @@ Color candle_body(Vec2 p, double pixel, Color behind) {
     const double roundness = std::sqrt(std::max(1.0 - across * across, 0.0));
     // Wax glows where light soaks into it near the flame, and fades below.
     const double glow = std::exp(-std::max(kCandleTop - p.y, 0.0) / 0.05);
-    Color wax = mix(hex(0x3a2418), hex(0xd8b89a), 0.25 + 0.55 * roundness) * (0.25 + 0.75 * glow);
+    // Rounded shading: the flanks of the cylinder turn away from the light.
+    Color wax = mix(hex(0x3a2418), hex(0xdcb594), 0.25 + 0.55 * roundness) * ((0.25 + 0.75 * glow) * (0.4 + 0.6 * roundness));
     wax += hex(0xff9a4a) * (0.9 * glow * glow);
     const double pool = coverage(top_ellipse * 0.012 + 0.0015, pixel);
     wax = mix(wax, hex(0xffc27a) * 1.3, pool);
@@ -125,7 +126,7 @@ private:
 
 SlideRecipe candle_in_darkness() {
     auto room = std::make_shared<const CandleRoom>();
-    return {[room](Vec2 p, double pixel) { return room->shade(p, pixel); }, FilmFinish{.grain = 0.25, .grain_floor = 0.5, .seed = 808}, 1};
+    return {[room](Vec2 p, double pixel) { return room->shade(p, pixel); }, FilmFinish{.grain = 0.0, .grain_floor = 0.5, .seed = 808}, 1};
 }
 
 }  // namespace picgen

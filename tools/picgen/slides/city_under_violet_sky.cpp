@@ -175,7 +175,7 @@ private:
 
 SlideRecipe city_under_violet_sky() {
     auto harbour = std::make_shared<const Harbour>();
-    return {[harbour](Vec2 p, double pixel) { return harbour->shade(p, pixel); }, FilmFinish{.grain = 0.25, .grain_floor = 0.35, .seed = 707}, 1};
+    return {[harbour](Vec2 p, double pixel) { return harbour->shade(p, pixel); }, FilmFinish{.grain = 0.15, .grain_floor = 0.35, .seed = 707}, 1};
 }
 
 }  // namespace picgen

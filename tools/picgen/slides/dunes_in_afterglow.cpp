@@ -126,6 +126,6 @@ Color shade(Vec2 p, double pixel) {
 
 }  // namespace
 
-SlideRecipe dunes_in_afterglow() { return {shade, FilmFinish{.grain = 0.25, .grain_floor = 0.4, .seed = 404}, 1}; }
+SlideRecipe dunes_in_afterglow() { return {shade, FilmFinish{.grain = 0.0, .grain_floor = 0.4, .seed = 404}, 1}; }
 
 }  // namespace picgen

@@ -134,7 +134,7 @@ private:
 
 SlideRecipe fireflies_at_forest_edge() {
     auto scene = std::make_shared<const ForestEdge>();
-    return {[scene](Vec2 p, double pixel) { return scene->shade(p, pixel); }, FilmFinish{.grain = 0.25, .grain_floor = 0.35, .seed = 303}, 1};
+    return {[scene](Vec2 p, double pixel) { return scene->shade(p, pixel); }, FilmFinish{.grain = 0.0, .grain_floor = 0.35, .seed = 303}, 1};
 }
 
 }  // namespace picgen

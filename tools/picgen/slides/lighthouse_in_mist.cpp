@@ -121,6 +121,6 @@ Color shade(Vec2 p, double pixel) {
 
 }  // namespace
 
-SlideRecipe lighthouse_in_mist() { return {shade, FilmFinish{.grain = 0.25, .grain_floor = 0.35, .seed = 606}, 1}; }
+SlideRecipe lighthouse_in_mist() { return {shade, FilmFinish{.grain = 0.0, .grain_floor = 0.35, .seed = 606}, 1}; }
 
 }  // namespace picgen

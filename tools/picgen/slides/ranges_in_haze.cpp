@@ -119,6 +119,6 @@ Color shade(Vec2 p, double pixel) {
 
 }  // namespace
 
-SlideRecipe ranges_in_haze() { return {shade, FilmFinish{.grain = 0.25, .grain_floor = 0.4, .seed = 202}, 1}; }
+SlideRecipe ranges_in_haze() { return {shade, FilmFinish{.grain = 0.1, .grain_floor = 0.4, .seed = 202}, 1}; }
 
 }  // namespace picgen
