@@ -8,7 +8,6 @@ Image::Image(Form& form, std::string name) : Control(form, std::move(name)) {}
 
 void Image::SetPicture(png::Image picture) {
     picture_ = std::move(picture);
-    scaled_ = Bitmap();
     Invalidate();
 }
 
@@ -24,14 +23,6 @@ void Image::SetCenter(bool value) {
     Invalidate();
 }
 
-void Image::BoundsChanged() { scaled_ = Bitmap(); }
-
-// A hidden picture gives its stretched copy back; it is made again when the
-// picture shows.
-void Image::VisibilityChanged() {
-    if (!Visible()) scaled_ = Bitmap();
-}
-
 // Centring truncates toward zero, so a picture one pixel wider than its
 // control loses its extra column on the right.
 Point Image::PictureOrigin() const {
@@ -40,16 +31,11 @@ Point Image::PictureOrigin() const {
             Top() + (Height() - static_cast<int>(picture_.height)) / 2};
 }
 
-const Bitmap& Image::Scaled() const {
-    if (scaled_.width != Width() || scaled_.height != Height()) scaled_ = StretchPicture(picture_, Width(), Height());
-    return scaled_;
-}
-
 void Image::Paint(Bitmap& frame, const Rect& clip) const {
     if (!HasPicture() || Width() <= 0 || Height() <= 0) return;
     const Rect area = clip.Intersect(BoundsRect());
     if (stretch_)
-        DrawBitmap(frame, Scaled(), {Left(), Top()}, area, picture_.has_alpha());
+        DrawStretched(frame, picture_, BoundsRect(), area);
     else
         DrawPicture(frame, picture_, PictureOrigin(), area);
 }

@@ -2,6 +2,10 @@
 // control's top-left corner, or centred in the control, or stretched to the
 // control's size by nearest-pixel sampling; always clipped to the control.
 // Pictures with alpha are blended over what lies beneath.
+//
+// A stretched picture is sampled straight into the window's frame, only for
+// the area being drawn; the window keeps its frame, so drawing it again
+// unchanged is a copy, and a slide change costs one pass over the screen.
 #pragma once
 
 #include <memory>
@@ -28,19 +32,12 @@ public:
     Rect OpaqueRect() const override;
 
 private:
-    void BoundsChanged() override;
-    void VisibilityChanged() override;
     // Where the picture's top-left corner lies (form coordinates) when not stretched.
     Point PictureOrigin() const;
-    const Bitmap& Scaled() const;
 
     png::Image picture_;
     bool stretch_ = false;
     bool center_ = false;
-    // The picture stretched to the control's current size, made when first
-    // drawn and kept while the control stays visible at that size (alpha in
-    // the top byte when the picture has alpha).
-    mutable Bitmap scaled_;
 };
 
 }  // namespace ui

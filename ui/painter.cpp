@@ -40,49 +40,46 @@ void DrawPicture(Bitmap& frame, const png::Image& picture, Point origin, const R
     }
 }
 
-Bitmap StretchPicture(const png::Image& picture, int width, int height) {
-    Bitmap out(std::max(width, 0), std::max(height, 0));
-    if (out.Empty() || picture.width == 0 || picture.height == 0) return out;
+void DrawStretched(Bitmap& frame, const png::Image& picture, const Rect& target, const Rect& clip) {
+    const Rect r = target.Intersect(clip).Intersect(frame.Area());
+    if (r.Empty() || picture.width == 0 || picture.height == 0) return;
     const std::uint64_t pw = picture.width, ph = picture.height;
-    std::vector<std::uint32_t> column(static_cast<std::size_t>(width));
-    for (int x = 0; x < width; ++x) column[static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(x * pw / static_cast<std::uint64_t>(width));
-    const std::uint8_t* rgb = picture.rgb.data();
+    const std::uint64_t tw = static_cast<std::uint64_t>(target.Width()), th = static_cast<std::uint64_t>(target.Height());
+    // Byte offset of the source pixel for each column of the area.
+    std::vector<std::uint32_t> column(static_cast<std::size_t>(r.Width()));
+    for (int x = r.left; x < r.right; ++x)
+        column[static_cast<std::size_t>(x - r.left)] =
+            static_cast<std::uint32_t>(static_cast<std::uint64_t>(x - target.left) * pw / tw * 3);
     const std::uint8_t* alpha = picture.has_alpha() ? picture.alpha.data() : nullptr;
-    int previous_source_row = -1;
-    for (int y = 0; y < height; ++y) {
-        const int sy = static_cast<int>(static_cast<std::uint64_t>(y) * ph / static_cast<std::uint64_t>(height));
-        std::uint32_t* row = out.Row(y);
-        if (sy == previous_source_row) {  // the same source row again: copy the row just made
-            std::memcpy(row, out.Row(y - 1), static_cast<std::size_t>(width) * sizeof(std::uint32_t));
-            continue;
-        }
-        previous_source_row = sy;
-        const std::uint8_t* src = rgb + static_cast<std::size_t>(sy) * pw * 3;
-        const std::uint8_t* src_alpha = alpha ? alpha + static_cast<std::size_t>(sy) * pw : nullptr;
-        for (int x = 0; x < width; ++x) {
-            const std::size_t sx = column[static_cast<std::size_t>(x)];
-            const std::uint8_t* p = src + sx * 3;
-            const std::uint32_t a = src_alpha ? src_alpha[sx] : 0;
-            row[x] = (a << 24) | Rgb(p[0], p[1], p[2]);
-        }
-    }
-    return out;
-}
-
-void DrawBitmap(Bitmap& frame, const Bitmap& source, Point origin, const Rect& clip, bool blend) {
-    const Rect r = Rect::FromBounds(origin.x, origin.y, source.width, source.height).Intersect(clip).Intersect(frame.Area());
-    if (r.Empty()) return;
+    const std::size_t n = column.size();
+    std::uint64_t previous_row = ~std::uint64_t{0};
     for (int y = r.top; y < r.bottom; ++y) {
-        const std::uint32_t* src = source.Row(y - origin.y) + (r.left - origin.x);
+        const std::uint64_t sy = static_cast<std::uint64_t>(y - target.top) * ph / th;
         std::uint32_t* out = frame.Row(y) + r.left;
-        const int n = r.Width();
-        if (!blend) {  // pictures without alpha keep 0 in the top byte
-            std::memcpy(out, src, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
+        if (sy == previous_row && !alpha) {  // the same source row again: copy the row just drawn
+            std::memcpy(out, frame.Row(y - 1) + r.left, n * sizeof(std::uint32_t));
             continue;
         }
-        for (int i = 0; i < n; ++i)
-            out[i] = BlendPixel(out[i], RedOf(src[i]), GreenOf(src[i]), BlueOf(src[i]),
-                                static_cast<std::uint8_t>(src[i] >> 24));
+        previous_row = sy;
+        const std::uint8_t* src = picture.rgb.data() + sy * pw * 3;
+        if (alpha) {
+            const std::uint8_t* src_alpha = alpha + sy * pw;
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::uint8_t* p = src + column[i];
+                out[i] = BlendPixel(out[i], p[0], p[1], p[2], src_alpha[column[i] / 3]);
+            }
+            continue;
+        }
+        // Four bytes are read at a time (R, G, B and the next byte), except for
+        // a last column at the very end of the row.
+        std::size_t i = 0;
+        const std::size_t row_bytes = pw * 3;
+        for (; i < n && column[i] + 4 <= row_bytes; ++i) {
+            std::uint32_t v;
+            std::memcpy(&v, src + column[i], 4);
+            out[i] = __builtin_bswap32(v) >> 8;  // bytes R G B x -> 0x00RRGGBB
+        }
+        for (; i < n; ++i) out[i] = Rgb(src[column[i]], src[column[i] + 1], src[column[i] + 2]);
     }
 }
 

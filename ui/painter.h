@@ -20,12 +20,9 @@ void FillRect(Bitmap& frame, const Rect& rect, std::uint32_t pixel);
 // only inside `clip` (frame coordinates).
 void DrawPicture(Bitmap& frame, const png::Image& picture, Point origin, const Rect& clip);
 
-// The picture stretched to width x height by nearest-pixel sampling:
-// destination pixel (x, y) shows source pixel (x * pw / width, y * ph / height).
-// With alpha, each pixel's alpha is kept in its top byte.
-Bitmap StretchPicture(const png::Image& picture, int width, int height);
-
-// Copies (or, with `blend`, alpha-blends) `source` placed at `origin` into `clip`.
-void DrawBitmap(Bitmap& frame, const Bitmap& source, Point origin, const Rect& clip, bool blend);
+// Draws the picture stretched to fill `target` by nearest-pixel sampling,
+// only inside `clip`: the pixel at (x, y) of the target shows source pixel
+// (x * pw / width, y * ph / height), blended when the picture has alpha.
+void DrawStretched(Bitmap& frame, const png::Image& picture, const Rect& target, const Rect& clip);
 
 }  // namespace ui
