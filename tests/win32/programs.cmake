@@ -10,9 +10,11 @@ target_link_libraries(preview_host PRIVATE user32 shell32)
 target_link_options(preview_host PRIVATE -static)
 
 # The backend's own tests on GoogleTest, built from Debian's googletest
-# sources for Windows.
+# sources for Windows; only in the x86-64 build, the one that runs under Wine.
 set(OMBRIVEL_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "googletest sources to build for Windows")
-if(EXISTS ${OMBRIVEL_GOOGLETEST_SOURCE}/CMakeLists.txt)
+if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8)
+  # the 32-bit build carries the product and the preview host only
+elseif(EXISTS ${OMBRIVEL_GOOGLETEST_SOURCE}/CMakeLists.txt)
   if(NOT TARGET gtest)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

@@ -2,9 +2,12 @@
 # a Wine prefix inside the build tree, and cleanup of exactly what was
 # started. Sourced by wine_e2e.sh; every wait here is bounded.
 #
-# Wine runs without a window manager here, so the prefix is set to leave
-# window management to Wine itself ("Managed" = N): otherwise hiding an
-# active window waits two seconds for a window manager that never answers.
+# Wine runs without a window manager here. For the saver that means that
+# hiding or destroying its active window waits two seconds for a window
+# manager that never answers (bounded, harmless). The backend tests, which
+# show and hide many windows, are set to leave window management to Wine
+# itself ("Managed" = N) to run fast; the saver is not, because in that
+# mode Wine does not keep an owned window's X window above its owner's.
 
 fail() { echo "FAIL: $*"; exit 1; }
 skip() { echo "SKIP: $*"; exit 77; }
@@ -51,8 +54,8 @@ start_wine() {
     note "making the Wine prefix $WINEPREFIX (once)"
     mkdir -p "$WINEPREFIX"
     timeout 180 wineboot -i >/dev/null 2>&1 || fail "wineboot -i did not finish within 180 s"
-    timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 \
-      || fail "cannot configure the Wine prefix"
+    timeout 60 wine reg add 'HKCU\Software\Wine\AppDefaults\win32_backend_test.exe\X11 Driver' /v Managed /d N /f \
+      >/dev/null 2>&1 || fail "cannot configure the Wine prefix"
     timeout 30 wineserver -w || true
     touch "$WINEPREFIX/.ombrivel-ready"
   fi
