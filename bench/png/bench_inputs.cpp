@@ -59,8 +59,8 @@ std::vector<std::uint8_t> read_file(const std::string& path) {
 }  // namespace
 
 std::vector<std::uint8_t> make_synthetic_slide(std::uint32_t width, std::uint32_t height) {
-    // Smooth colour fields with soft edges, plus sensor-like noise on part of
-    // the pixels: compresses to roughly an eighth, like a photo slide.
+    // Smooth colour fields with soft edges, plus small noise on one sample in
+    // 25: about 2.8 MB, like a photo slide of this size.
     std::mt19937 rng(20240611);
     std::uniform_int_distribution<int> noise(-2, 2);
     std::uniform_int_distribution<int> coin(0, 24);
@@ -100,9 +100,9 @@ std::vector<std::uint8_t> make_synthetic_slide(std::uint32_t width, std::uint32_
     return file;
 }
 
-std::vector<BenchInput> load_bench_inputs() {
+std::vector<BenchInput> load_bench_inputs(bool synthetic_only) {
     std::vector<BenchInput> inputs;
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= 8 && !synthetic_only; ++i) {
         const std::string name = "slide" + std::to_string(i) + ".png";
         std::vector<std::uint8_t> file = read_file(std::string(OMBRIVEL_RESOURCES_DIR) + "/" + name);
         if (!file.empty()) inputs.push_back({name, std::move(file)});

@@ -14,7 +14,8 @@ struct BenchInput {
     std::vector<std::uint8_t> file;
 };
 
-std::vector<BenchInput> load_bench_inputs();
+// `synthetic_only` skips the slides even when they exist.
+std::vector<BenchInput> load_bench_inputs(bool synthetic_only);
 
 // Writes a synthetic slide with zlib; deterministic.
 std::vector<std::uint8_t> make_synthetic_slide(std::uint32_t width, std::uint32_t height);

@@ -4,6 +4,8 @@
 // on libdeflate, on zlib, and with libpng into the same RGB output, then
 // prints our time over libpng's. Run single-threaded on an idle machine:
 //   build/bin/png_bench --benchmark_repetitions=5
+// With --synthetic it decodes the generated 3840 x 2160 slide even when
+// resources/slide*.png exist.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,20 +19,17 @@
 
 namespace {
 
-const std::vector<png_bench::BenchInput>& inputs() {
-    static const std::vector<png_bench::BenchInput> loaded = png_bench::load_bench_inputs();
-    return loaded;
-}
+using Inputs = std::vector<png_bench::BenchInput>;
 
-std::int64_t input_bytes() {
+std::int64_t input_bytes(const Inputs& inputs) {
     std::int64_t total = 0;
-    for (const auto& input : inputs()) total += static_cast<std::int64_t>(input.file.size());
+    for (const auto& input : inputs) total += static_cast<std::int64_t>(input.file.size());
     return total;
 }
 
-void decode_ours(benchmark::State& state, const png::ZlibBackend& backend) {
+void decode_ours(benchmark::State& state, const Inputs& inputs, const png::ZlibBackend& backend) {
     for (auto _ : state) {
-        for (const auto& input : inputs()) {
+        for (const auto& input : inputs) {
             auto image = png::decode_with(input.file, png::DecodeOptions{}, backend);
             if (!image) {
                 state.SkipWithError(("decode failed: " + image.error().message).c_str());
@@ -39,25 +38,18 @@ void decode_ours(benchmark::State& state, const png::ZlibBackend& backend) {
             benchmark::DoNotOptimize(image->rgb.data());
         }
     }
-    state.SetBytesProcessed(state.iterations() * input_bytes());
+    state.SetBytesProcessed(state.iterations() * input_bytes(inputs));
 }
 
-void BM_Ours_libdeflate(benchmark::State& state) { decode_ours(state, png::kLibdeflateBackend); }
-void BM_Ours_zlib(benchmark::State& state) { decode_ours(state, png::kZlibBackend); }
-
-void BM_Libpng(benchmark::State& state) {
+void decode_libpng(benchmark::State& state, const Inputs& inputs) {
     for (auto _ : state) {
-        for (const auto& input : inputs()) {
+        for (const auto& input : inputs) {
             auto image = png_bench::decode_with_libpng(input.file);
             benchmark::DoNotOptimize(image.rgb.get());
         }
     }
-    state.SetBytesProcessed(state.iterations() * input_bytes());
+    state.SetBytesProcessed(state.iterations() * input_bytes(inputs));
 }
-
-BENCHMARK(BM_Ours_libdeflate)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Ours_zlib)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Libpng)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Console output as usual, plus each benchmark's fastest CPU time per
 // iteration, for the ratio at the end.
@@ -82,13 +74,24 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool synthetic_only = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--synthetic") == 0) {
+            synthetic_only = true;
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    const Inputs inputs = png_bench::load_bench_inputs(synthetic_only);
     std::printf("inputs:");
-    for (const auto& input : inputs()) std::printf(" %s (%zu bytes)", input.name.c_str(), input.file.size());
+    for (const auto& input : inputs) std::printf(" %s (%zu bytes)", input.name.c_str(), input.file.size());
     std::printf("\n");
+
     // The timings only compare like with like if the pixels agree.
-    for (const auto& input : inputs()) {
+    for (const auto& input : inputs) {
         const auto ours = png::decode_with(input.file, png::DecodeOptions{.apply_gamma = false}, png::kLibdeflateBackend);
         const auto theirs = png_bench::decode_with_libpng(input.file);
         if (!ours || std::memcmp(ours->rgb.data(), theirs.rgb.get(), ours->rgb.size()) != 0) {
@@ -96,6 +99,14 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+
+    benchmark::RegisterBenchmark("BM_Ours_libdeflate", [&](benchmark::State& s) { decode_ours(s, inputs, png::kLibdeflateBackend); })
+        ->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    benchmark::RegisterBenchmark("BM_Ours_zlib", [&](benchmark::State& s) { decode_ours(s, inputs, png::kZlibBackend); })
+        ->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    benchmark::RegisterBenchmark("BM_Libpng", [&](benchmark::State& s) { decode_libpng(s, inputs); })
+        ->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& best = reporter.best();
