@@ -17,13 +17,7 @@ HeadlessBackend::HeadlessBackend(Config config) : config_(std::move(config)) {
 
 // --- the timeline ---
 
-void HeadlessBackend::Schedule(TimeMs at, Action action) {
-    Entry entry{at, next_order_++, std::move(action)};
-    auto pos = std::upper_bound(timeline_.begin(), timeline_.end(), entry, [](const Entry& a, const Entry& b) {
-        return a.at != b.at ? a.at < b.at : a.order < b.order;
-    });
-    timeline_.insert(pos, std::move(entry));
-}
+void HeadlessBackend::Schedule(TimeMs at, Action action) { timeline_.emplace(std::make_pair(at, next_order_++), std::move(action)); }
 
 void HeadlessBackend::MovePointer(TimeMs at, Point to) {
     Schedule(at, [this, to](std::vector<NativeEvent>& out) { DeliverMove(to, out); });
@@ -74,16 +68,16 @@ void HeadlessBackend::wait_events(std::optional<TimeMs> deadline, std::vector<Na
             now_ = std::max(now_, *deadline);
             return;
         }
-        const TimeMs next = std::max(now_, timeline_.front().at);
+        const TimeMs next = std::max(now_, timeline_.begin()->first.first);
         if (deadline && *deadline <= next) {
             now_ = std::max(now_, *deadline);
             return;
         }
         now_ = next;
-        Entry entry = std::move(timeline_.front());
+        Action action = std::move(timeline_.begin()->second);
         timeline_.erase(timeline_.begin());
         const TimeMs before = now_;
-        entry.action(out);
+        action(out);
         if (!out.empty() || now_ != before) return;  // events to handle, or time jumped (busy)
     }
 }

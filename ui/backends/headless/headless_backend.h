@@ -109,11 +109,6 @@ private:
         std::uint32_t fill = 0;
     };
     using Action = std::function<void(std::vector<NativeEvent>&)>;
-    struct Entry {
-        TimeMs at;
-        std::uint64_t order;
-        Action action;
-    };
 
     void Schedule(TimeMs at, Action action);
     void Raise(WindowHandle window);
@@ -136,7 +131,7 @@ private:
     WindowHandle capture_ = 0;
     WindowHandle under_pointer_ = 0;
     bool left_down_ = false;
-    std::vector<Entry> timeline_;
+    std::map<std::pair<TimeMs, std::uint64_t>, Action> timeline_;  // by time, then by scheduling order
     std::uint64_t next_order_ = 0;
     std::vector<ReportedError> errors_;
 };
