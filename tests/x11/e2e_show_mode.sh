@@ -7,24 +7,45 @@
 start_xvfb 1280x800 || exit 1
 W=1280
 H=800
-xdotool mousemove 400 300
-start_ombrivel
-wait_for_windows || finish
+WHITE="255 255 255"
 
-# The splash stands for about a second over everything.
-sleep 0.3
-screenshot "$WORK/splash.png"
-shot_ms=$(ms_since_start)
-if running && viewable Form1; then
-    white="255 255 255"
-    corners=$(pixels "$WORK/splash.png" 2,2 $((W - 3)),2 2,$((H - 3)) $((W - 3)),$((H - 3)))
-    bad=0
-    while read -r colour; do [ "$colour" = "$white" ] || bad=1; done <<<"$corners"
-    [ $bad -eq 0 ] && pass "splash: white corners" || fail "splash corners are not white: $(echo $corners)"
-    centre=$(pixels "$WORK/splash.png" $((W / 2)),$((H / 2)) $((W / 2 - 20)),$((H / 2 - 20)) $((W / 2 + 20)),$((H / 2 + 20)))
-    if grep -qv "^$white\$" <<<"$centre"; then pass "splash: the logo in the middle"; else fail "splash: the middle is all white"; fi
+# True when the screenshot shows the splash: white corners, the logo (not
+# white) in the middle.
+shows_splash() {
+    local corners centre
+    corners=$(pixels "$1" 2,2 $((W - 3)),2 2,$((H - 3)) $((W - 3)),$((H - 3)))
+    centre=$(pixels "$1" $((W / 2)),$((H / 2)) $((W / 2 - 20)),$((H / 2 - 20)) $((W / 2 + 20)),$((H / 2 + 20)))
+    ! grep -qv "^$WHITE\$" <<<"$corners" && grep -qv "^$WHITE\$" <<<"$centre"
+}
+
+# The splash stands for about a second. Screenshots are taken while it is
+# up, until one shows it; on a machine too busy to catch it within that
+# second the run is repeated, up to three runs.
+caught=0
+for attempt in 1 2 3; do
+    xdotool mousemove 400 300
+    start_ombrivel
+    wait_for_windows || finish
+    while viewable Form1; do
+        screenshot "$WORK/splash.png"
+        viewable Form1 || break  # gone while the screenshot was taken
+        if shows_splash "$WORK/splash.png"; then
+            caught=1
+            break
+        fi
+        sleep 0.05
+    done
+    [ $caught -eq 1 ] && break
+    echo "  (the splash was not caught on attempt $attempt, $(ms_since_start) ms after start)" >&2
+    if [ $attempt -lt 3 ]; then
+        kill "$OMBRIVEL_PID" 2>/dev/null
+        wait "$OMBRIVEL_PID" 2>/dev/null
+    fi
+done
+if [ $caught -eq 1 ]; then
+    pass "splash: white with the logo in the middle"
 else
-    fail "the splash was gone before its screenshot (${shot_ms} ms after start)"
+    fail "the splash never showed white with the logo: $(echo $(pixels "$WORK/splash.png" 2,2 $((W / 2)),$((H / 2))))"
 fi
 
 # Once the splash has gone: Image8, stretched to the screen.

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 // (GoogleTest before the X headers: X.h defines None, which GoogleTest uses as a name.)
+#include <X11/Xatom.h>
+
+#include <cmath>
 #include <memory>
 
 #include "ui/backends/x11/frame_presenter.h"
@@ -456,6 +459,29 @@ TEST(X11Backend, CommandLineAndProgramPathComeFromTheArguments) {
     EXPECT_EQ(backend->program_path(), "/opt/ombrivel/bin/ombrivel");
     EXPECT_GE(backend->density(0), 1);
     EXPECT_EQ(backend->system_color(kSystemColorBtnFace), 0xF0F0F0u);
+}
+
+TEST(X11Backend, DensityComesFromXftDpiElseFromTheScreenSize) {
+    OtherClient client = OpenOtherClient();
+    ASSERT_TRUE(client);
+    Display* other = client.get();
+    const Window root = DefaultRootWindow(other);
+    const std::string resources = "Xft.antialias:\t1\nXft.dpi:\t144\n";
+    XChangeProperty(other, root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
+    XSync(other, False);
+    {
+        auto backend = OpenBackend();
+        ASSERT_TRUE(backend);
+        EXPECT_EQ(backend->density(0), 144);
+    }
+    XDeleteProperty(other, root, XA_RESOURCE_MANAGER);
+    XSync(other, False);
+    auto backend = OpenBackend();
+    ASSERT_TRUE(backend);
+    const int screen = DefaultScreen(other);
+    const double from_size = DisplayWidth(other, screen) * 25.4 / DisplayWidthMM(other, screen);
+    EXPECT_EQ(backend->density(0), static_cast<int>(std::lround(from_size)));
 }
 
 TEST(X11Backend, OpeningANamedDisplayWithoutAServerFailsWithItsName) {

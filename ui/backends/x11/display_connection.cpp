@@ -1,5 +1,8 @@
 #include "ui/backends/x11/display_connection.h"
 
+#include <sys/socket.h>
+
+#include <cerrno>
 #include <string_view>
 
 #include "ui/backends/x11/error_trap.h"
@@ -7,9 +10,11 @@
 namespace ui::x11 {
 namespace {
 
+#if OMBRIVEL_HAVE_IO_ERROR_EXIT_HANDLER
 // Called first when the connection breaks; returning lets the per-connection
 // exit handler below decide what happens (Xlib's default prints and exits).
 int IgnoreBrokenConnection(Display*) { return 0; }
+#endif
 
 }  // namespace
 
@@ -22,13 +27,31 @@ base::Result<std::unique_ptr<DisplayConnection>> DisplayConnection::Open(const s
 
 DisplayConnection::DisplayConnection(Display* display) : display_(display) {
     InstallErrorRecorder();
+#if OMBRIVEL_HAVE_IO_ERROR_EXIT_HANDLER
     XSetIOErrorHandler(&IgnoreBrokenConnection);
     XSetIOErrorExitHandler(display_, &DisplayConnection::OnConnectionLost, this);
+#endif
+    // Without the exit handler (libX11 before 1.7) Xlib's default handler
+    // still ends the process when a request finds the connection broken;
+    // NoticeClosedSocket catches the usual case first, in the event wait.
 }
 
-DisplayConnection::~DisplayConnection() { XCloseDisplay(display_); }
+void DisplayConnection::NoticeClosedSocket() {
+    if (lost_) return;
+    char byte = 0;
+    const ssize_t got = recv(fd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) lost_ = true;
+}
 
-void DisplayConnection::OnConnectionLost(Display*, void* self) { static_cast<DisplayConnection*>(self)->lost_ = true; }
+DisplayConnection::~DisplayConnection() {
+    // Closing flushes; on a lost connection only the exit handler keeps
+    // that from ending the process.
+    if (!lost_ || OMBRIVEL_HAVE_IO_ERROR_EXIT_HANDLER) XCloseDisplay(display_);
+}
+
+void DisplayConnection::OnConnectionLost(Display*, void* self) {
+    static_cast<DisplayConnection*>(self)->lost_ = true;
+}
 
 bool DisplayConnection::Local() const {
     // ":0", "unix:0" and socket paths name this machine; "host:0" goes

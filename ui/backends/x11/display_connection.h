@@ -31,6 +31,11 @@ public:
     int fd() const { return ConnectionNumber(display_); }
     // The server is gone; nothing more can be asked of it.
     bool Lost() const { return lost_; }
+    // Looks at the socket without Xlib: a connection the server has closed
+    // reads as its end. Called when the socket turns readable with nothing
+    // for Xlib to take, so a closed connection is noticed even where Xlib
+    // cannot report it without ending the process.
+    void NoticeClosedSocket();
     // The server runs on this machine (shared memory can reach it).
     bool Local() const;
 

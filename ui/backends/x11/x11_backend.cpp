@@ -312,7 +312,9 @@ void X11Backend::wait_events(std::optional<TimeMs> deadline, std::vector<NativeE
             timeout_ms = static_cast<int>(std::min<TimeMs>(left, INT_MAX));
         }
         pollfd connection{connection_->fd(), POLLIN, 0};
-        if (poll(&connection, 1, timeout_ms) < 0 && errno != EINTR) return;
+        const int ready = poll(&connection, 1, timeout_ms);
+        if (ready < 0 && errno != EINTR) return;
+        if (ready > 0) connection_->NoticeClosedSocket();
         // Readable, timed out or interrupted: the loop looks again (the
         // queue, then the deadline). A socket closed by the server reads as
         // readable, and reading it marks the connection lost.
@@ -356,8 +358,12 @@ void X11Backend::Handle(const XEvent& event, std::vector<NativeEvent>& out) {
         }
 }
 
+// One line, whatever the text holds.
 void X11Backend::report_error(const std::string& caption, const std::string& text) {
-    std::cerr << caption << ": " << text << std::endl;
+    std::string line = caption + ": " + text;
+    for (char& c : line)
+        if (c == '\n' || c == '\r') c = ' ';
+    std::cerr << line << std::endl;
 }
 
 std::string X11Backend::command_line() { return JoinCommandLine(arguments_); }
