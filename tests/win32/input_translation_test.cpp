@@ -79,8 +79,11 @@ TEST(InputTranslation, KeyDownAndSystemKeyDownAreKeyPressesWithTheModifiers) {
 TEST(InputTranslation, OtherMessagesAreNoInput) {
     for (const UINT message : {UINT{WM_KEYUP}, UINT{WM_SYSKEYUP}, UINT{WM_CHAR}, UINT{WM_SYSCHAR}, UINT{WM_PAINT},
                                UINT{WM_MOUSELEAVE}, UINT{WM_LBUTTONDBLCLK}, UINT{WM_MOUSEWHEEL}}) {
+        EXPECT_FALSE(ui::win32::IsInputMessage(message)) << message;
         EXPECT_FALSE(EventFromInput({kWindow, message, 0, 0}, {}).has_value()) << message;
     }
+    for (const UINT message : {UINT{WM_MOUSEMOVE}, UINT{WM_RBUTTONUP}, UINT{WM_KEYDOWN}, UINT{WM_SYSKEYDOWN}})
+        EXPECT_TRUE(ui::win32::IsInputMessage(message)) << message;
 }
 
 TEST(TextEncoding, Utf8AndUtf16RoundTrip) {

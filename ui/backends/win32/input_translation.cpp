@@ -29,6 +29,13 @@ constexpr ButtonMessage kButtonMessages[] = {
 
 }  // namespace
 
+bool IsInputMessage(UINT message) {
+    if (message == WM_MOUSEMOVE || message == WM_KEYDOWN || message == WM_SYSKEYDOWN) return true;
+    for (const ButtonMessage& button : kButtonMessages)
+        if (button.message == message) return true;
+    return false;
+}
+
 ShiftState ShiftFrom(const ModifierKeys& keys) {
     ShiftState state;
     if (keys.shift) state.bits |= ShiftState::Shift;

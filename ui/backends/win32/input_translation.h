@@ -32,6 +32,9 @@ ShiftState ShiftFrom(const ModifierKeys& keys);
 // among them, so it comes from the keyboard state.
 ShiftState ShiftFromPointerFlags(WPARAM flags, bool alt_down);
 
+// True for the messages EventFromInput turns into events.
+bool IsInputMessage(UINT message);
+
 // PointerMove, ButtonDown/Up or KeyDown for the input messages the framework
 // knows (WM_MOUSEMOVE, the left/right/middle button messages, WM_KEYDOWN and
 // WM_SYSKEYDOWN, so that Alt and F10 are keys like the others); nothing for

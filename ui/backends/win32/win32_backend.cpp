@@ -208,9 +208,11 @@ LRESULT CALLBACK Win32Backend::WindowProcedure(HWND window, UINT message, WPARAM
 }
 
 LRESULT Win32Backend::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (auto event = EventFromInput({window, message, wparam, lparam}, CurrentModifierKeys())) {
-        pending_.push_back(*event);
-        return 0;
+    if (IsInputMessage(message)) {
+        if (auto event = EventFromInput({window, message, wparam, lparam}, CurrentModifierKeys())) {
+            pending_.push_back(*event);
+            return 0;  // WM_SYSKEYDOWN included: no menu mode (see below)
+        }
     }
     switch (message) {
         case WM_NCCREATE:
