@@ -84,12 +84,16 @@ struct FuzzFinding {
     const char* file;  // in tests/png/fixtures/
     bool decodes;
     const char* fault;
+    std::vector<int> gray;  // for gray files that decode: the values, row by row
 };
 
-constexpr FuzzFinding kFuzzFindings[] = {
+const FuzzFinding kFuzzFindings[] = {
+    // The fuzzer's input was a 1 x 1 Adam7 file; any file showed the fault,
+    // this 3 x 2 Adam7 one also walks every kind of pass (full, empty).
     {"fuzz-pass-list-lifetime.png", true,
-     "a 1 x 1 Adam7 file: the loop over passes read a temporary pass list after it was gone "
-     "(ASan: stack-use-after-scope)"},
+     "the loops over Adam7 passes read a temporary pass list after it was gone "
+     "(ASan: stack-use-after-scope)",
+     {10, 20, 30, 40, 50, 60}},
 };
 
 TEST(Robustness, FuzzFindingsStayFixed) {
@@ -98,9 +102,12 @@ TEST(Robustness, FuzzFindingsStayFixed) {
         ASSERT_FALSE(file.empty()) << finding.file;
         const auto image = png::decode(file);
         EXPECT_EQ(image.ok(), finding.decodes) << finding.file << " (" << finding.fault << ")";
-        if (image.ok()) {
-            EXPECT_EQ(image->rgb.size(), std::size_t{image->width} * image->height * 3);
-        }
+        if (!image.ok()) continue;
+        ASSERT_EQ(image->rgb.size(), std::size_t{image->width} * image->height * 3);
+        std::vector<int> gray;
+        for (std::uint32_t y = 0; y < image->height; ++y)
+            for (std::uint32_t x = 0; x < image->width; ++x) gray.push_back(pixel_at(image.value(), x, y)[0]);
+        EXPECT_EQ(gray, finding.gray) << finding.file;
     }
 }
 
