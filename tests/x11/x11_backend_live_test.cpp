@@ -6,6 +6,7 @@
 
 // (GoogleTest before the X headers: X.h defines None, which GoogleTest uses as a name.)
 #include <X11/Xatom.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <cmath>
 #include <memory>
@@ -422,17 +423,38 @@ TEST(X11Backend, TheCaptureReportsMovesOutsideTheWindow) {
     EXPECT_FALSE(WaitFor(*backend, EventKind::PointerMove, 100)) << "released: moves outside are not ours";
 }
 
-TEST(X11Backend, HidingThePointerSetsABlankShape) {
+// Whether the pointer shape the server shows now has any visible pixel.
+bool PointerShapeVisible(Display* display) {
+    XFixesCursorImage* image = XFixesGetCursorImage(display);
+    if (!image) return true;
+    bool visible = false;
+    for (int i = 0; i < image->width * image->height; ++i) visible |= (image->pixels[i] >> 24) != 0;
+    XFree(image);
+    return visible;
+}
+
+TEST(X11Backend, AHiddenPointerShowsNothingOverTheWindow) {
     auto backend = OpenBackend();
     ASSERT_TRUE(backend);
-    const WindowHandle window = backend->create_window(At(Rect::FromBounds(0, 0, 20, 20)));
+    Display* d = backend->display();
+    int event_base = 0, error_base = 0;
+    ASSERT_TRUE(XFixesQueryExtension(d, &event_base, &error_base));
+    const WindowHandle window = backend->create_window(At(Rect::FromBounds(0, 0, 100, 100)));
+    backend->show_window(window, false);
+    XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, 50, 50);
+    Drain(*backend);
+    ASSERT_TRUE(PointerShapeVisible(d));
+
     backend->set_pointer_hidden(window, true);
+    XSync(d, False);
+    EXPECT_FALSE(PointerShapeVisible(d));
     backend->set_pointer_hidden(window, false);
+    XSync(d, False);
+    EXPECT_TRUE(PointerShapeVisible(d));
     backend->set_pointer_hidden(window, true);
-    std::vector<NativeEvent> events;
-    backend->wait_events(backend->now(), events);  // flushes; an error would show as a dropped request only
-    Rect rect;
-    EXPECT_TRUE(backend->get_window_rect(window, rect));
+    XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, 300, 300);  // outside: the shape of what is there
+    XSync(d, False);
+    EXPECT_TRUE(PointerShapeVisible(d));
 }
 
 // --- system ---

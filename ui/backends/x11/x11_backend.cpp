@@ -1,6 +1,5 @@
 #include "ui/backends/x11/x11_backend.h"
 
-#include "ui/backends/x11/xlib.h"
 #include <poll.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "ui/backends/x11/keyboard_focus.h"
 #include "ui/backends/x11/primary_monitor.h"
 #include "ui/backends/x11/system_colors.h"
+#include "ui/backends/x11/xlib.h"
 #include "ui/command_line.h"
 
 namespace ui::x11 {
