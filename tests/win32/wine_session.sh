@@ -11,7 +11,12 @@
 
 fail() { echo "FAIL: $*"; exit 1; }
 skip() { echo "SKIP: $*"; exit 77; }
-note() { echo "-- $*"; }
+session_start=${EPOCHREALTIME/[.,]/}
+# A line for the log, with the seconds since the scenario started.
+note() {
+  local now=${EPOCHREALTIME/[.,]/}
+  printf -- '-- %6.2f s  %s\n' "$(( (now - session_start) / 10000 ))e-2" "$*"
+}
 
 require_tools() {
   local tool
