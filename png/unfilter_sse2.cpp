@@ -12,24 +12,26 @@
 namespace png {
 namespace {
 
-// Loads one pixel into the low lanes of a register. Where at least four bytes
-// remain, one 4-byte load is used even for 3-byte pixels: the fourth lane is
-// computed and never stored. (That byte belongs to the next pixel, which
-// has not been written yet: writes stay at or before the bytes just read.)
-template <unsigned Stride>
-inline __m128i load_pixel(const std::uint8_t* p, bool four_bytes_readable) {
-    std::uint32_t v = 0;
-    if (Stride == 4 || four_bytes_readable)
-        std::memcpy(&v, p, 4);
-    else
-        std::memcpy(&v, p, 3);
+inline __m128i load4(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
     return _mm_cvtsi32_si128(static_cast<int>(v));
 }
 
-template <unsigned Stride>
-inline void store_pixel(std::uint8_t* p, __m128i pixel) {
+inline __m128i load3(const std::uint8_t* p) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, p, 3);
+    return _mm_cvtsi32_si128(static_cast<int>(v));
+}
+
+inline void store4(std::uint8_t* p, __m128i pixel) {
     const std::uint32_t v = static_cast<std::uint32_t>(_mm_cvtsi128_si32(pixel));
-    std::memcpy(p, &v, Stride);
+    std::memcpy(p, &v, 4);
+}
+
+inline void store3(std::uint8_t* p, __m128i pixel) {
+    const std::uint32_t v = static_cast<std::uint32_t>(_mm_cvtsi128_si32(pixel));
+    std::memcpy(p, &v, 3);
 }
 
 inline __m128i abs_epi16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
@@ -37,6 +39,68 @@ inline __m128i abs_epi16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_
 inline __m128i select(__m128i mask, __m128i if_set, __m128i if_clear) {
     return _mm_or_si128(_mm_and_si128(mask, if_set), _mm_andnot_si128(mask, if_clear));
 }
+
+// Walks a scanline pixel by pixel; `predictor.next(raw, above)` turns one
+// filtered pixel into its unfiltered value, keeping its own state (the pixel
+// on the left). Pixels are moved as 4-byte words wherever four bytes remain:
+// for 3-byte pixels the fourth byte is written back with the filtered value
+// it was read with, which leaves the next (not yet read) pixel intact in
+// place, and only touches already-consumed bytes when the scanline slides.
+// The last 3-byte pixel of a scanline is moved with 3-byte accesses.
+template <unsigned Stride, class Predictor>
+void walk_pixels(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior, std::size_t n,
+                 Predictor predictor) {
+    const __m128i fourth_byte = _mm_cvtsi32_si128(static_cast<int>(0xFF000000u));
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += Stride) {
+        const __m128i raw = load4(src + i);
+        __m128i pixel = predictor.next(raw, load4(prior + i));
+        if constexpr (Stride == 3) pixel = select(fourth_byte, raw, pixel);
+        store4(dst + i, pixel);
+    }
+    if (i + Stride <= n) store3(dst + i, predictor.next(load3(src + i), load3(prior + i)));
+}
+
+struct SubPredictor {
+    __m128i left = _mm_setzero_si128();
+    __m128i next(__m128i raw, __m128i) {
+        left = _mm_add_epi8(raw, left);
+        return left;
+    }
+};
+
+struct AveragePredictor {
+    __m128i left = _mm_setzero_si128();
+    __m128i next(__m128i raw, __m128i above) {
+        // floor((a + b) / 2): the rounding-up average minus the odd bit.
+        const __m128i avg = _mm_sub_epi8(_mm_avg_epu8(left, above),
+                                         _mm_and_si128(_mm_xor_si128(left, above), _mm_set1_epi8(1)));
+        left = _mm_add_epi8(raw, avg);
+        return left;
+    }
+};
+
+struct PaethPredictor {
+    __m128i a = _mm_setzero_si128();  // left, 16-bit lanes
+    __m128i c = _mm_setzero_si128();  // upper left, 16-bit lanes
+    __m128i next(__m128i raw, __m128i above) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i b = _mm_unpacklo_epi8(above, zero);
+        const __m128i b_minus_c = _mm_sub_epi16(b, c);
+        const __m128i a_minus_c = _mm_sub_epi16(a, c);
+        const __m128i pa = abs_epi16(b_minus_c);
+        const __m128i pb = abs_epi16(a_minus_c);
+        const __m128i pc = abs_epi16(_mm_add_epi16(b_minus_c, a_minus_c));
+        const __m128i smallest = _mm_min_epi16(_mm_min_epi16(pa, pb), pc);
+        // Ties go to a, then b, as the scalar predictor does.
+        __m128i predicted = select(_mm_cmpeq_epi16(pb, smallest), b, c);
+        predicted = select(_mm_cmpeq_epi16(pa, smallest), a, predicted);
+        const __m128i result = _mm_add_epi8(raw, _mm_packus_epi16(predicted, predicted));
+        a = _mm_unpacklo_epi8(result, zero);
+        c = b;
+        return result;
+    }
+};
 
 void unfilter_up(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior, std::size_t n) {
     std::size_t i = 0;
@@ -49,59 +113,12 @@ void unfilter_up(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t*
 }
 
 template <unsigned Stride>
-void unfilter_sub(const std::uint8_t* src, std::uint8_t* dst, std::size_t n) {
-    __m128i left = _mm_setzero_si128();
-    for (std::size_t i = 0; i + Stride <= n; i += Stride) {
-        left = _mm_add_epi8(load_pixel<Stride>(src + i, i + 4 <= n), left);
-        store_pixel<Stride>(dst + i, left);
-    }
-}
-
-template <unsigned Stride>
-void unfilter_average(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior, std::size_t n) {
-    const __m128i ones = _mm_set1_epi8(1);
-    __m128i left = _mm_setzero_si128();
-    for (std::size_t i = 0; i + Stride <= n; i += Stride) {
-        const bool four = i + 4 <= n;
-        const __m128i above = load_pixel<Stride>(prior + i, four);
-        // floor((a + b) / 2): the rounding-up average minus the odd bit.
-        const __m128i avg = _mm_sub_epi8(_mm_avg_epu8(left, above), _mm_and_si128(_mm_xor_si128(left, above), ones));
-        left = _mm_add_epi8(load_pixel<Stride>(src + i, four), avg);
-        store_pixel<Stride>(dst + i, left);
-    }
-}
-
-template <unsigned Stride>
-void unfilter_paeth(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior, std::size_t n) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i a = zero;  // left, 16-bit lanes
-    __m128i c = zero;  // upper left, 16-bit lanes
-    for (std::size_t i = 0; i + Stride <= n; i += Stride) {
-        const bool four = i + 4 <= n;
-        const __m128i b = _mm_unpacklo_epi8(load_pixel<Stride>(prior + i, four), zero);
-        const __m128i b_minus_c = _mm_sub_epi16(b, c);
-        const __m128i a_minus_c = _mm_sub_epi16(a, c);
-        const __m128i pa = abs_epi16(b_minus_c);
-        const __m128i pb = abs_epi16(a_minus_c);
-        const __m128i pc = abs_epi16(_mm_add_epi16(b_minus_c, a_minus_c));
-        const __m128i smallest = _mm_min_epi16(_mm_min_epi16(pa, pb), pc);
-        // Ties go to a, then b, as the scalar predictor does.
-        __m128i predicted = select(_mm_cmpeq_epi16(pb, smallest), b, c);
-        predicted = select(_mm_cmpeq_epi16(pa, smallest), a, predicted);
-        const __m128i result = _mm_add_epi8(load_pixel<Stride>(src + i, four), _mm_packus_epi16(predicted, predicted));
-        store_pixel<Stride>(dst + i, result);
-        a = _mm_unpacklo_epi8(result, zero);
-        c = b;
-    }
-}
-
-template <unsigned Stride>
 void unfilter_with_stride(FilterType type, const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior,
                           std::size_t n) {
     switch (type) {
-        case FilterType::sub: unfilter_sub<Stride>(src, dst, n); break;
-        case FilterType::average: unfilter_average<Stride>(src, dst, prior, n); break;
-        case FilterType::paeth: unfilter_paeth<Stride>(src, dst, prior, n); break;
+        case FilterType::sub: walk_pixels<Stride>(src, dst, prior, n, SubPredictor{}); break;
+        case FilterType::average: walk_pixels<Stride>(src, dst, prior, n, AveragePredictor{}); break;
+        case FilterType::paeth: walk_pixels<Stride>(src, dst, prior, n, PaethPredictor{}); break;
         case FilterType::none:
         case FilterType::up: break;
     }
