@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# One command from a fresh Debian 12 machine to a full test run:
-# installs the packages, builds every configuration, runs every test.
+# One command from a fresh Debian 12 machine to a full test run: installs the
+# packages, builds every configuration and runs every test: the sanitizer
+# build of the suite, short fuzzing runs, valgrind on full scenario runs, and
+# last the whole suite of the release build (unit tests, PNG conformance,
+# program scenarios, end-to-end tests under Xvfb and Wine, static checks of
+# the Windows program).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash tools/deps.sh
 bash tools/build.sh
+bash tools/check-sanitizers.sh
+bash tools/check-fuzz.sh "${OMBRIVEL_FUZZ_SECONDS:-20}"
+bash tools/check-valgrind.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"

@@ -31,8 +31,13 @@ TEST(Endurance, ADayOfShowKeepsEverySlideOnTimeAndMemoryFlat) {
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(day.lines.back(), "86400000 exit 0");
     EXPECT_EQ(hour.lines.back(), "3600000 exit 0");
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's quarantine keeps freed memory on purpose
     EXPECT_LE(day_kb, hour_kb + 2048) << "peak memory grew from " << hour_kb << " KiB in an hour to " << day_kb
                                       << " KiB in a day";
+#else
+    (void)hour_kb;
+    (void)day_kb;
+#endif
 }
 
 TEST(Endurance, AKeyHeldDownInPreviewEndsNothing) {
