@@ -17,7 +17,9 @@ WindowHandle ToHandle(HWND window) { return reinterpret_cast<WindowHandle>(windo
 // to one placed inside another window.
 bool IsTopLevel(HWND window) { return GetAncestor(window, GA_PARENT) == GetDesktopWindow(); }
 
-Rect RectFrom(const RECT& r) { return {static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right), static_cast<int>(r.bottom)}; }
+Rect RectFrom(const RECT& r) {
+    return {static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right), static_cast<int>(r.bottom)};
+}
 
 }  // namespace
 
