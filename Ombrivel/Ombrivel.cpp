@@ -11,7 +11,7 @@
 
 int RunOmbrivel(ui::Backend& backend, ui::Observer* observer) {
     {
-        ui::Application Application(backend, resources::find, observer);
+        ui::Application Application(backend, {resources::find, resources::release}, observer);
         Application.Initialize();
         Application.SetMainFormOnTaskBar(true);
         Application.CreateForm(Form5);

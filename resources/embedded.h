@@ -12,4 +12,9 @@ namespace resources {
 // The bytes of the named resource, or an empty span when there is none.
 std::span<const std::uint8_t> find(std::string_view name);
 
+// The program has read the named resource and needs it no more for now: its
+// pages may be given back to the system. The bytes stay readable (they are
+// read in again from the executable if touched).
+void release(std::string_view name);
+
 }  // namespace resources

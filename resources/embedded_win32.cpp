@@ -18,3 +18,10 @@ std::span<const std::uint8_t> find(std::string_view name) {
 }
 
 }  // namespace resources
+
+namespace resources {
+
+// Resources are part of the mapped module image; the system manages them.
+void release(std::string_view) {}
+
+}  // namespace resources

@@ -7,9 +7,9 @@
 
 namespace ui {
 
-Application::Application(Backend& backend, ResourceFinder find_resource, Observer* observer)
+Application::Application(Backend& backend, ResourceSource resources, Observer* observer)
     : backend_(backend),
-      find_resource_(std::move(find_resource)),
+      resources_(std::move(resources)),
       observer_(observer),
       screen_(backend),
       command_line_(backend.command_line()) {}

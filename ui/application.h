@@ -35,9 +35,20 @@ class Timer;
 // Finds a raw-data resource of the program by name (a packed layout).
 using ResourceFinder = std::function<std::span<const std::uint8_t>(std::string_view name)>;
 
+// Where layouts come from: `find`, and optionally `release`, called once a
+// layout has been loaded, so that memory holding its compressed pictures
+// can be given back (the bytes stay readable).
+struct ResourceSource {
+    ResourceSource(ResourceFinder finder) : find(std::move(finder)) {}
+    ResourceSource(ResourceFinder finder, std::function<void(std::string_view)> releaser)
+        : find(std::move(finder)), release(std::move(releaser)) {}
+    ResourceFinder find;
+    std::function<void(std::string_view)> release;
+};
+
 class Application {
 public:
-    Application(Backend& backend, ResourceFinder find_resource, Observer* observer = nullptr);
+    Application(Backend& backend, ResourceSource resources, Observer* observer = nullptr);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -79,7 +90,10 @@ public:
         }
     }
 
-    std::span<const std::uint8_t> FindResource(std::string_view name) const { return find_resource_(name); }
+    std::span<const std::uint8_t> FindResource(std::string_view name) const { return resources_.find(name); }
+    void ReleaseResource(std::string_view name) const {
+        if (resources_.release) resources_.release(name);
+    }
     Observer* GetObserver() const { return observer_; }
 
     // --- used by windows and timers ---
@@ -99,7 +113,7 @@ private:
     void Settled();
 
     Backend& backend_;
-    ResourceFinder find_resource_;
+    ResourceSource resources_;
     Observer* observer_;
     Screen screen_;
     CommandLine command_line_;

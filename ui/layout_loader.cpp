@@ -80,6 +80,8 @@ bool LayoutLoader::Load(const std::string& resource_name) {
     }
     FillMissingFields();
     if (window) BindEvents(form_, *window);
+    layout = {};
+    app.ReleaseResource(resource_name);  // its pictures are decoded; nothing points into it any more
     return window && window->visible.value_or(false);
 }
 
