@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "ui/backend.h"
@@ -39,7 +40,9 @@ using ResourceFinder = std::function<std::span<const std::uint8_t>(std::string_v
 // layout has been loaded, so that memory holding its compressed pictures
 // can be given back (the bytes stay readable).
 struct ResourceSource {
-    ResourceSource(ResourceFinder finder) : find(std::move(finder)) {}
+    template <class F>
+        requires std::is_invocable_r_v<std::span<const std::uint8_t>, F, std::string_view>
+    ResourceSource(F finder) : find(std::move(finder)) {}
     ResourceSource(ResourceFinder finder, std::function<void(std::string_view)> releaser)
         : find(std::move(finder)), release(std::move(releaser)) {}
     ResourceFinder find;
