@@ -3,14 +3,16 @@
 # ImageMagick screenshots. ImageMagick is called by absolute path: a
 # `convert` earlier on PATH may be something else.
 #
-# Every script is called as: SCRIPT OMBRIVEL PREVIEW_HOST RESOURCES_DIR
+# Every script is called as: SCRIPT OMBRIVEL RESOURCES_DIR PREVIEW_HOST POINTER_SHAPE
+# (the last two are the helper programs of this folder).
 
 set -uo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
 
 OMBRIVEL=$1
-PREVIEW_HOST=$2
-RESOURCES=$3
+RESOURCES=$2
+PREVIEW_HOST=$3
+POINTER_SHAPE=$4
 IMPORT=/usr/bin/import
 CONVERT=/usr/bin/convert
 
@@ -19,7 +21,11 @@ OMBRIVEL_PID=
 EXIT_STATUS=
 FAILURES=0
 
+HELPER_PIDS=()  # other programs a script started; stopped at the end
+
 cleanup() {
+    local pid
+    for pid in "${HELPER_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
     if [ -n "$OMBRIVEL_PID" ]; then
         kill "$OMBRIVEL_PID" 2>/dev/null || true
         wait "$OMBRIVEL_PID" 2>/dev/null || true
@@ -93,7 +99,7 @@ expect_exit_zero() {
 
 # --- windows ---
 
-viewable() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+viewable() { timeout 5 xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 not_viewable() { ! viewable "$1"; }
 
 # Waits until the program shows its windows: the splash (Form1) and the
@@ -127,6 +133,9 @@ pixels() {
 image_size() { "$CONVERT" "$1" -format '%w %h' info:; }
 
 screenshot() { "$IMPORT" -window root "$1"; }
+
+# "visible" or "hidden": the pointer shape the server shows now.
+pointer_shape() { "$POINTER_SHAPE"; }
 
 # True when two "R G B" lines differ by at most TOLERANCE in every channel.
 close_colours() {

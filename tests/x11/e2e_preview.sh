@@ -2,27 +2,36 @@
 # Preview mode: "/p HOST" puts the main window inside the host window (a
 # 152 x 112 window of another program) at 0, 0 with the host's size,
 # showing the preview picture from its 8th column on. Keys and pointer moves
-# over it end nothing; destroying the host ends the program with status 0.
+# over it end nothing; destroying the host (or killing its program) ends
+# the program with status 0.
 . "$(dirname "$0")/e2e_common.sh"
 
 start_xvfb 1280x800 || exit 1
 HOST_X=200
 HOST_Y=150
 
-mkfifo "$WORK/host.in"
-"$PREVIEW_HOST" $HOST_X $HOST_Y <"$WORK/host.in" >"$WORK/host.out" 2>&1 &
-HOST_PID=$!
-exec 7>"$WORK/host.in"  # held open: the host waits for a line on it
-if ! wait_until 10 test -s "$WORK/host.out"; then
+# Starts the preview host NAME: sets HOST (its window id) and HOST_PID;
+# descriptor 7 is its standard input, held open (it waits for a line).
+start_host() {
+    local out="$WORK/$1.out"
+    mkfifo "$WORK/$1.in"
+    "$PREVIEW_HOST" $HOST_X $HOST_Y <"$WORK/$1.in" >"$out" 2>&1 &
+    HOST_PID=$!
+    HELPER_PIDS+=("$HOST_PID")
+    exec 7>"$WORK/$1.in"
+    wait_until 10 grep -qx '[0-9]\+' "$out" || return 1
+    HOST=$(head -n1 "$out")
+}
+
+if ! start_host host; then
     fail "the preview host did not start"
     finish
 fi
-HOST=$(head -n1 "$WORK/host.out")
 
 start_ombrivel /p "$HOST"
 wait_for_windows || finish
 
-children() { xwininfo -children -id "$HOST" 2>/dev/null | grep -E '^ +0x[0-9a-f]+ '; }
+children() { [ -n "$HOST" ] && timeout 5 xwininfo -children -id "$HOST" 2>/dev/null | grep -E '^ +0x[0-9a-f]+ '; }
 has_child() { [ -n "$(children)" ]; }
 if wait_until 5 has_child; then
     child=$(children)
@@ -62,6 +71,8 @@ done
 xdotool mousemove $((HOST_X + 60)) $((HOST_Y + 50))
 sleep 0.1
 xdotool mousemove $((HOST_X + 61)) $((HOST_Y + 50)) mousemove $((HOST_X + 100)) $((HOST_Y + 90))
+[ "$(pointer_shape)" = visible ] && pass "the pointer shows over the preview" ||
+    fail "the pointer is hidden over the preview"
 xdotool key a key Escape key Shift_L
 xdotool mousemove 700 600
 sleep 1
@@ -70,6 +81,18 @@ running && pass "keys and pointer moves end nothing" || fail "input over the pre
 # The host goes away: so does the program.
 echo destroy >&7
 expect_exit_zero 2 "the host destroyed"
+exec 7>&-
+wait "$HOST_PID" 2>/dev/null
+
+# Again, with the host's program killed: the server takes its window.
+if start_host second_host; then
+    start_ombrivel /p "$HOST"
+    wait_until 30 has_child || fail "nothing was placed in the second host window"
+    kill "$HOST_PID"
+    expect_exit_zero 2 "the host's program killed"
+else
+    fail "the second preview host did not start"
+fi
 exec 7>&-
 wait "$HOST_PID" 2>/dev/null
 finish

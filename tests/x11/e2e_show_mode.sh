@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Show mode in real windows: the white splash with the logo in the middle,
-# then the last slide stretched over the whole screen; Tab ends nothing, a
-# letter key ends the program with status 0.
+# then the last slide stretched over the whole screen, the pointer hidden
+# over both; Tab ends nothing, a letter key ends the program with status 0.
 . "$(dirname "$0")/e2e_common.sh"
 
 start_xvfb 1280x800 || exit 1
@@ -28,6 +28,7 @@ for attempt in 1 2 3; do
     wait_for_windows || finish
     while viewable Form1; do
         screenshot "$WORK/splash.png"
+        splash_pointer=$(pointer_shape)
         viewable Form1 || break  # gone while the screenshot was taken
         if shows_splash "$WORK/splash.png"; then
             caught=1
@@ -44,6 +45,8 @@ for attempt in 1 2 3; do
 done
 if [ $caught -eq 1 ]; then
     pass "splash: white with the logo in the middle"
+    # The pointer has not moved: the window that came under it hides it all the same.
+    [ "$splash_pointer" = hidden ] && pass "splash: no pointer over it" || fail "splash: the pointer shows over it"
 else
     fail "the splash never showed white with the logo: $(echo $(pixels "$WORK/splash.png" 2,2 $((W / 2)),$((H / 2))))"
 fi
@@ -72,6 +75,8 @@ for i in "${!points[@]}"; do
 done
 [ $mismatches -eq 0 ] && pass "the last slide fills the screen (${#points[@]} pixels)" ||
     fail "$mismatches of ${#points[@]} screen pixels differ from slide8.png"
+
+[ "$(pointer_shape)" = hidden ] && pass "slideshow: no pointer over it" || fail "slideshow: the pointer shows over it"
 
 # Tab alone moves the focus and ends nothing.
 xdotool key Tab

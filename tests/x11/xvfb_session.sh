@@ -23,14 +23,14 @@ start_xvfb() {
         return 1
     fi
     export DISPLAY=":$(head -n1 "$XVFB_DIR/display")"
-    if ! wait_until 10 xdpyinfo_quiet; then
+    if ! wait_until 10 server_answers; then
         echo "Xvfb on $DISPLAY does not answer" >&2
         stop_xvfb
         return 1
     fi
 }
 
-xdpyinfo_quiet() { xwininfo -root >/dev/null 2>&1; }
+server_answers() { timeout 5 xwininfo -root >/dev/null 2>&1; }
 
 stop_xvfb() {
     if [ -n "$XVFB_PID" ]; then
