@@ -9,15 +9,6 @@ set_target_properties(Ombrivel PROPERTIES SUFFIX .scr)
 target_link_libraries(Ombrivel PRIVATE ombrivel_program ui_backend_win32)
 target_link_options(Ombrivel PRIVATE -static $<$<CONFIG:Release,MinSizeRel>:-s>)
 
-# zlib linked in: the package search may have found the import library of
-# zlib1.dll, which -static does not replace (it is named by its full path).
-# The static archive comes first on the link line, whole, so nothing is
-# left for the import library to satisfy.
-if(ZLIB_LIBRARY_RELEASE MATCHES "\\.dll\\.a$" OR ZLIB_LIBRARY MATCHES "\\.dll\\.a$")
-  find_library(OMBRIVEL_STATIC_ZLIB NAMES libz.a REQUIRED)
-  target_link_libraries(Ombrivel PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${OMBRIVEL_STATIC_ZLIB}>")
-endif()
-
 # The resource compiler finds the files the script names in these folders:
 # the packed layouts and the icon file are made in the build tree.
 target_include_directories(Ombrivel PRIVATE ${CMAKE_BINARY_DIR}/resources ${CMAKE_SOURCE_DIR}/resources)
