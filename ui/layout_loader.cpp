@@ -80,9 +80,10 @@ bool LayoutLoader::Load(const std::string& resource_name) {
     }
     FillMissingFields();
     if (window) BindEvents(form_, *window);
+    const bool visible = window && window->visible.value_or(false);
     layout = {};
     app.ReleaseResource(resource_name);  // its pictures are decoded; nothing points into it any more
-    return window && window->visible.value_or(false);
+    return visible;
 }
 
 Rect LayoutLoader::Scaled(const layout::Bounds& b) const {
