@@ -36,15 +36,26 @@ std::string SimResult::SlideAt(long long ms) const {
     return seen;
 }
 
-std::string TempDir() {
-    static const std::string dir = [] {
+namespace {
+
+// A directory of the test process's own, removed when the process ends.
+struct TemporaryDirectory {
+    TemporaryDirectory() {
         char pattern[] = "/tmp/ombrivel-test-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        std::string d = made ? made : "/tmp";
-        std::atexit([] { std::filesystem::remove_all(TempDir()); });
-        return d;
-    }();
-    return dir;
+        if (const char* made = mkdtemp(pattern)) path = made;
+    }
+    ~TemporaryDirectory() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+}  // namespace
+
+std::string TempDir() {
+    static const TemporaryDirectory dir;
+    return dir.path;
 }
 
 SimResult RunSim(const std::string& options, const std::string& script, const std::string& args) {
