@@ -13,4 +13,7 @@ bash tools/build.sh
 bash tools/check-sanitizers.sh
 bash tools/check-fuzz.sh "${OMBRIVEL_FUZZ_SECONDS:-20}"
 bash tools/check-valgrind.sh
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+# Unit and scenario tests in parallel; then the end-to-end tests in real
+# windows one at a time (they watch a one-second splash on a real clock).
+ctest --test-dir build --output-on-failure -j"$(nproc)" -LE e2e
+ctest --test-dir build --output-on-failure -L e2e
