@@ -62,7 +62,7 @@ TEST(ExitWatch, KeysAndTheHotZone) {
         {"16 px left after a move seen inside", "move 959 540\nmove 944 540\n", 2500},
         {"slow glide out to the right", "glide 980 540 20\n", 2500},
         {"14 px right stays inside", "move 961 540\nmove 974 540\n", -1},
-        {"a jump out never seen inside", "move 1200 540\n", -1},
+        {"a pointer resting in the zone when the splash hid was seen there", "move 1200 540\n", 2500},
         {"a click without movement", "click\n", -1},
         {"pointer seen inside, then off the window", "move 961 540\nmove 2500 540\n", 2500},
         {"a drag out ends it only after release and a move",
@@ -84,6 +84,14 @@ TEST(ExitWatch, KeysAndTheHotZone) {
         EXPECT_EQ(r.TimeOf("terminate"), c.ends_at) << c.name;
         EXPECT_EQ(r.lines.back(), std::to_string(c.ends_at < 0 ? 6000 : c.ends_at) + " exit 0") << c.name;
     }
+}
+
+TEST(ExitWatch, AJumpOverTheZoneNeverEntersIt) {
+    // The pointer rests away from the first zone while the splash hides; the
+    // zone is re-centred there at 2 s; a jump far away and back is not seen inside.
+    const SimResult r = RunSim("--until 6000", "wait 300\nmove 1200 540\nwait 2200\nmove 400 540\nmove 1500 900\n");
+    EXPECT_TRUE(r.Has("2000 zone 1185,525 30x30"));
+    EXPECT_EQ(r.TimeOf("terminate"), -1);
 }
 
 TEST(ExitWatch, MovingDuringTheSplashOnlyMovesTheZone) {

@@ -72,6 +72,16 @@ TEST(PointerTracking, TopmostVisibleControlIsFound) {
     EXPECT_EQ(EnterLeave(h.lines()), (Lines{"enter Label1", "leave Label1", "enter Image1"}));
 }
 
+TEST(PointerTracking, AWindowAppearingUnderARestingPointerGetsAMove) {
+    ui::headless::Config config;
+    config.pointer = ui::Point{11, 11};  // where Image1 will be
+    Harness h(config);
+    h.Start(true);  // the second window (20 x 20 at 0, 0) covers it first
+    h.backend.At(10, [&] { EXPECT_EQ(EnterLeave(h.lines()), Lines{}); });
+    h.RunUntil(1500);  // the second window closes at 1000
+    EXPECT_EQ(EnterLeave(h.lines()), Lines{"enter Image1"});
+}
+
 TEST(PointerTracking, MovingAControlSendsNothingUntilTheNextMove) {
     Harness h;
     h.Start();

@@ -111,6 +111,15 @@ void HeadlessBackend::DeliverMove(Point to, std::vector<NativeEvent>& out) {
     out.push_back(e);
 }
 
+void HeadlessBackend::PointerSurfaceChanged() {
+    if (surface_move_pending_ || WindowAt(pointer_) == under_pointer_) return;
+    surface_move_pending_ = true;
+    Schedule(now_, [this](std::vector<NativeEvent>& out) {
+        surface_move_pending_ = false;
+        if (WindowAt(pointer_) != under_pointer_) DeliverMove(pointer_, out);
+    });
+}
+
 void HeadlessBackend::DeliverButton(MouseButton button, bool down, std::vector<NativeEvent>& out) {
     if (button == MouseButton::Left) left_down_ = down;
     const WindowHandle target = capture_ && windows_.count(capture_) ? capture_ : WindowAt(pointer_);
@@ -160,6 +169,7 @@ void HeadlessBackend::DestroyHostWindow(TimeMs at, WindowHandle host) {
         std::erase(stack_, host);
         if (active_ == host) active_ = 0;
         if (under_pointer_ == host) under_pointer_ = 0;
+        PointerSurfaceChanged();
     });
 }
 
@@ -180,6 +190,7 @@ void HeadlessBackend::destroy_window(WindowHandle window) {
     if (active_ == window) active_ = 0;
     if (capture_ == window) capture_ = 0;
     if (under_pointer_ == window) under_pointer_ = 0;
+    PointerSurfaceChanged();
 }
 
 void HeadlessBackend::set_window_bounds(WindowHandle window, const Rect& bounds) {
@@ -210,9 +221,11 @@ void HeadlessBackend::show_window(WindowHandle window, bool activate) {
     auto it = windows_.find(window);
     if (it == windows_.end()) return;
     it->second.visible = true;
-    if (it->second.parent) return;
-    Raise(window);
-    if (activate) active_ = window;
+    if (!it->second.parent) {
+        Raise(window);
+        if (activate) active_ = window;
+    }
+    PointerSurfaceChanged();
 }
 
 void HeadlessBackend::hide_window(WindowHandle window) {
@@ -220,6 +233,7 @@ void HeadlessBackend::hide_window(WindowHandle window) {
     if (it == windows_.end()) return;
     it->second.visible = false;
     if (active_ == window) active_ = 0;
+    PointerSurfaceChanged();
 }
 
 void HeadlessBackend::activate_window(WindowHandle window) {
@@ -234,6 +248,7 @@ bool HeadlessBackend::set_parent(WindowHandle window, WindowHandle parent) {
     it->second.parent = parent;
     std::erase(stack_, window);
     if (active_ == window) active_ = 0;
+    PointerSurfaceChanged();
     return true;
 }
 

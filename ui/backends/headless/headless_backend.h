@@ -8,6 +8,10 @@
 // moves only when the run loop waits, straight to the next timer or input.
 // The same inputs always give the same results.
 //
+// As on the real systems, a window that appears or goes away under a
+// resting pointer gets the pointer without it moving: the window now under
+// it is sent a pointer move (and the one it left its leave report).
+//
 // When the run loop waits with no timer running and nothing scheduled, the
 // backend reports Shutdown: nothing could ever happen any more.
 #pragma once
@@ -117,6 +121,8 @@ private:
     WindowHandle TopLevelOf(WindowHandle window) const;
     bool ShownOnScreen(WindowHandle window) const;
     void DeliverMove(Point to, std::vector<NativeEvent>& out);
+    // After windows were shown, hidden or destroyed: a move to the window now under the pointer.
+    void PointerSurfaceChanged();
     void DeliverButton(MouseButton button, bool down, std::vector<NativeEvent>& out);
     void DrawWindow(Bitmap& target, WindowHandle window, Point origin, const Rect& clip) const;
     ShiftState ButtonState() const;
@@ -131,6 +137,7 @@ private:
     WindowHandle capture_ = 0;
     WindowHandle under_pointer_ = 0;
     bool left_down_ = false;
+    bool surface_move_pending_ = false;
     std::map<std::pair<TimeMs, std::uint64_t>, Action> timeline_;  // by time, then by scheduling order
     std::uint64_t next_order_ = 0;
     std::vector<ReportedError> errors_;
