@@ -1,6 +1,9 @@
-// SSE2 unfiltering. Up works on 16 bytes at a time. Sub, Average and Paeth
-// depend on the pixel to the left, so for 3- and 4-byte pixels the loop still
-// walks pixel by pixel, but computes all channels of a pixel at once.
+// SSE2 unfiltering. Up works on 16 bytes at a time. Sub is a running sum
+// along the row, done four pixels at a time as a prefix sum (two shifted
+// adds) plus the pixel carried from the previous four. Average and Paeth
+// depend on the unfiltered pixel to the left, so for 3- and 4-byte pixels
+// their loop walks pixel by pixel, but computes all channels of a pixel at
+// once.
 #if defined(__SSE2__)
 
 #include <emmintrin.h>
@@ -102,6 +105,44 @@ struct PaethPredictor {
     }
 };
 
+// Sub, four pixels a step: x + (x << 1 pixel) + (x << 2 pixels) makes each
+// pixel the sum of itself and the three before it within the step; the last
+// pixel of the previous step, copied into all four places, completes it.
+// The result may be written up to a few bytes before its source (the
+// decoder unfilters into place as rows slide); only bytes already read are
+// ever written.
+void unfilter_sub3(const std::uint8_t* src, std::uint8_t* dst, std::size_t n) {
+    const __m128i low3 = _mm_cvtsi32_si128(0xFFFFFF);
+    __m128i carry = _mm_setzero_si128();
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 12) {  // 16 bytes read, 12 unfiltered and written
+        const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i x = _mm_add_epi8(raw, _mm_slli_si128(raw, 3));
+        x = _mm_add_epi8(x, _mm_slli_si128(x, 6));
+        x = _mm_add_epi8(x, carry);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), x);
+        store4(dst + i + 8, _mm_srli_si128(x, 8));
+        __m128i last = _mm_and_si128(_mm_srli_si128(x, 9), low3);
+        last = _mm_or_si128(last, _mm_slli_si128(last, 3));
+        carry = _mm_or_si128(last, _mm_slli_si128(last, 6));
+    }
+    for (; i < n; ++i) dst[i] = static_cast<std::uint8_t>(src[i] + (i >= 3 ? dst[i - 3] : 0));
+}
+
+void unfilter_sub4(const std::uint8_t* src, std::uint8_t* dst, std::size_t n) {
+    __m128i carry = _mm_setzero_si128();
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i x = _mm_add_epi8(raw, _mm_slli_si128(raw, 4));
+        x = _mm_add_epi8(x, _mm_slli_si128(x, 8));
+        x = _mm_add_epi8(x, carry);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), x);
+        carry = _mm_shuffle_epi32(x, 0xFF);
+    }
+    for (; i < n; ++i) dst[i] = static_cast<std::uint8_t>(src[i] + (i >= 4 ? dst[i - 4] : 0));
+}
+
 void unfilter_up(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior, std::size_t n) {
     std::size_t i = 0;
     for (; i + 16 <= n; i += 16) {
@@ -130,6 +171,10 @@ void unfilter_row_sse2(FilterType type, const std::uint8_t* src, std::uint8_t* d
                        std::size_t n, unsigned stride) {
     if (type == FilterType::up)
         unfilter_up(src, dst, prior, n);
+    else if (type == FilterType::sub && stride == 3)
+        unfilter_sub3(src, dst, n);
+    else if (type == FilterType::sub && stride == 4)
+        unfilter_sub4(src, dst, n);
     else if (stride == 3)
         unfilter_with_stride<3>(type, src, dst, prior, n);
     else if (stride == 4)
