@@ -6,7 +6,7 @@
 # The seed corpus is fuzz/corpus/<name>/ (name = TARGET without "_fuzzer");
 # new inputs go to a temporary folder that is removed afterwards, crashes and
 # other findings to fuzz-out/ (not tracked). BUILD_DIR picks the build folder
-# (default build/fuzz).
+# (default build/clang-fuzz).
 set -euo pipefail
 if [ $# -ne 2 ]; then
   echo "usage: $0 TARGET SECONDS" >&2
@@ -16,7 +16,7 @@ target=$1
 seconds=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-build=${BUILD_DIR:-build/fuzz}
+build=${BUILD_DIR:-build/clang-fuzz}
 name=${target%_fuzzer}
 corpus="$root/fuzz/corpus/$name"
 sanitize="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer"
