@@ -12,6 +12,15 @@ const char* kind_name(Kind kind) {
     return "?";
 }
 
+std::vector<std::uint8_t> store_picture(std::span<const std::uint8_t> png) {
+    std::vector<std::uint8_t> stored;
+    stored.reserve(1 + kPictureClass.size() + png.size());
+    stored.push_back(static_cast<std::uint8_t>(kPictureClass.size()));
+    stored.insert(stored.end(), kPictureClass.begin(), kPictureClass.end());
+    stored.insert(stored.end(), png.begin(), png.end());
+    return stored;
+}
+
 std::span<const std::uint8_t> png_bytes_of(std::span<const std::uint8_t> stored) {
     const std::size_t prefix = 1 + kPictureClass.size();
     if (stored.size() < prefix || stored[0] != kPictureClass.size()) return {};

@@ -82,6 +82,9 @@ struct Layout {
 // The class-name prefix that stands before a picture's PNG bytes.
 inline constexpr std::string_view kPictureClass = "TPngImage";
 
+// A PNG file in its stored form: the byte 9, "TPngImage", then the file.
+std::vector<std::uint8_t> store_picture(std::span<const std::uint8_t> png);
+
 // Splits a stored picture into its PNG bytes; empty when the prefix is wrong.
 std::span<const std::uint8_t> png_bytes_of(std::span<const std::uint8_t> stored);
 

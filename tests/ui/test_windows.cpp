@@ -92,10 +92,7 @@ void Resources::Add(const std::string& name, const std::string& text,
     stored.reserve(parsed->items.size());
     for (auto& item : parsed->items) {
         if (item.picture_file.empty()) continue;
-        std::vector<std::uint8_t> bytes{9, 'T', 'P', 'n', 'g', 'I', 'm', 'a', 'g', 'e'};
-        const auto& png = pictures.at(item.picture_file);
-        bytes.insert(bytes.end(), png.begin(), png.end());
-        stored.push_back(std::move(bytes));
+        stored.push_back(layout::store_picture(pictures.at(item.picture_file)));
         item.picture = stored.back();
     }
     auto packed = layout::write_binary(*parsed);

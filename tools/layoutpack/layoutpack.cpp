@@ -44,11 +44,7 @@ int main(int argc, char** argv) {
         const auto path = source.parent_path() / item.picture_file;
         std::vector<std::uint8_t> png;
         if (!read_file(path, png)) return fail(path.string() + ": cannot read");
-        std::vector<std::uint8_t> bytes;
-        bytes.push_back(static_cast<std::uint8_t>(layout::kPictureClass.size()));
-        bytes.insert(bytes.end(), layout::kPictureClass.begin(), layout::kPictureClass.end());
-        bytes.insert(bytes.end(), png.begin(), png.end());
-        stored.push_back(std::move(bytes));
+        stored.push_back(layout::store_picture(png));
         item.picture = stored.back();
     }
     auto packed = layout::write_binary(*parsed);
