@@ -8,14 +8,16 @@
 #include "png/png_structure.h"
 #include "png/row_converter.h"
 #include "png/unfilter.h"
+#include "png/zlib_header.h"
 
 namespace png {
 namespace {
 
-// Inflates the image data into `scanlines`. When the data is split over
+// Inflates the image data into `scanlines` and returns the Adler-32 the
+// stream ends with, still to be compared. When the data is split over
 // several IDAT chunks it is first joined into one temporary buffer; the
 // compressed data is small next to the picture.
-base::Result<void> inflate_image_data(std::span<const std::uint8_t> file, const PngStructure& png,
+base::Result<std::uint32_t> inflate_image_data(std::span<const std::uint8_t> file, const PngStructure& png,
                                       const ZlibBackend& backend, std::span<std::uint8_t> scanlines) {
     ChunkReader reader(file, backend.crc32);
     reader.seek(png.idat_offset);
@@ -49,6 +51,15 @@ base::Error bad_filter(std::uint8_t filter) {
     return base::make_error("IDAT: unknown filter type " + std::to_string(filter) + " on a scanline");
 }
 
+// A scanline with an unknown filter type stops the decode. The rest of the
+// image data is still summed, so that damaged data is reported as such
+// rather than as the odd filter byte it happened to produce.
+base::Error bad_filter_or_checksum(std::uint8_t filter, const ZlibBackend& backend, std::uint32_t adler,
+                                   std::span<const std::uint8_t> rest, std::uint32_t expected_adler) {
+    if (backend.adler32(adler, rest) != expected_adler) return bad_adler32();
+    return bad_filter(filter);
+}
+
 // 8-bit RGB, not interlaced: the scanlines are inflated into the RGB plane
 // itself (sized one filter byte per row larger), and each row is unfiltered
 // into its final place, sliding left by one byte per row above it. No second
@@ -60,19 +71,28 @@ base::Result<void> decode_into_rgb_plane(const PngStructure& png, std::span<cons
     const std::size_t stride = std::size_t{header.width} * 3;
     auto plane = PixelBuffer::allocate(static_cast<std::size_t>(scanline_bytes(header)));
     if (!plane) return plane.error();
-    if (auto inflated = inflate_image_data(file, png, backend, plane->span()); !inflated) return inflated.error();
+    const auto expected_adler = inflate_image_data(file, png, backend, plane->span());
+    if (!expected_adler) return expected_adler.error();
 
+    // Each scanline is summed just before it is unfiltered: the sum brings it
+    // into the cache for the unfilter, and nothing has overwritten it yet
+    // (the rows above slide only into the bytes before it).
     std::uint8_t* base = plane->data();
+    std::uint32_t adler = kAdlerStart;
     for (std::uint32_t y = 0; y < header.height; ++y) {
         const std::uint8_t* filtered = base + y * (stride + 1);
         const std::uint8_t filter = filtered[0];
-        if (!is_filter_type(filter)) return bad_filter(filter);
+        if (!is_filter_type(filter))
+            return bad_filter_or_checksum(filter, backend, adler, plane->span().subspan(y * (stride + 1)),
+                                          expected_adler.value());
+        adler = backend.adler32(adler, {filtered, stride + 1});
         std::uint8_t* row = base + y * stride;
         const std::uint8_t* prior = y == 0 ? zero_row.data() : row - stride;
         unfilter_row(static_cast<FilterType>(filter), filtered + 1, row, prior, stride, 3);
         // Gamma is applied once the next row has used this one as its prior.
         if (y > 0) converter.finish_in_place(row - stride, header.width, image.has_alpha() ? image.alpha.data() + std::size_t{y - 1} * header.width : nullptr);
     }
+    if (adler != expected_adler.value()) return bad_adler32();
     const std::uint32_t last = header.height - 1;
     converter.finish_in_place(base + last * stride, header.width,
                               image.has_alpha() ? image.alpha.data() + std::size_t{last} * header.width : nullptr);
@@ -89,8 +109,9 @@ base::Result<void> decode_via_scanlines(const PngStructure& png, std::span<const
     const ImageHeader& header = png.header;
     auto scanlines = PixelBuffer::allocate(static_cast<std::size_t>(scanline_bytes(header)));
     if (!scanlines) return scanlines.error();
-    if (auto inflated = inflate_image_data(file, png, backend, scanlines->span()); !inflated)
-        return inflated.error();
+    const auto expected_adler = inflate_image_data(file, png, backend, scanlines->span());
+    if (!expected_adler) return expected_adler.error();
+    if (backend.adler32(kAdlerStart, scanlines->span()) != expected_adler.value()) return bad_adler32();
     auto rgb = PixelBuffer::allocate(std::size_t{header.width} * header.height * 3);
     if (!rgb) return rgb.error();
     image.rgb = std::move(rgb.value());

@@ -1,6 +1,7 @@
 // Inflater on libdeflate: the whole stream in one call, straight into the
-// caller's buffer. The zlib wrapper is checked here rather than by
-// libdeflate_zlib_decompress so that a wrong checksum gets its own message.
+// caller's buffer. The zlib wrapper is read here rather than by
+// libdeflate_zlib_decompress, which would sum the whole output once more
+// just to compare the Adler-32; the decoder does that while unfiltering.
 #include <libdeflate.h>
 
 #include <memory>
@@ -18,7 +19,8 @@ struct DecompressorDeleter {
 
 }  // namespace
 
-base::Result<void> inflate_with_libdeflate(std::span<const std::uint8_t> zlib_stream, std::span<std::uint8_t> out) {
+base::Result<std::uint32_t> inflate_with_libdeflate(std::span<const std::uint8_t> zlib_stream,
+                                                    std::span<std::uint8_t> out) {
     if (auto header = check_zlib_header(zlib_stream); !header) return header.error();
     std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(libdeflate_alloc_decompressor());
     if (!decompressor) return base::make_error("out of memory (inflate state)");
@@ -39,9 +41,11 @@ base::Result<void> inflate_with_libdeflate(std::span<const std::uint8_t> zlib_st
             return base::make_error("zlib: compressed data is corrupt or ends early");
     }
     if (deflate.size() - consumed < kAdlerBytes) return image_data_ends_early();
-    const std::uint32_t expected = read_be32(deflate.data() + consumed);
-    if (libdeflate_adler32(1, out.data(), out.size()) != expected) return bad_adler32();
-    return {};
+    return read_be32(deflate.data() + consumed);
+}
+
+std::uint32_t adler32_with_libdeflate(std::uint32_t adler, std::span<const std::uint8_t> bytes) {
+    return libdeflate_adler32(adler, bytes.data(), bytes.size());
 }
 
 std::uint32_t crc32_with_libdeflate(std::span<const std::uint8_t> bytes) {

@@ -131,6 +131,25 @@ const StructureCase kCases[] = {
          return idat_variant(z);
      },
      "zlib: bad Adler-32 checksum"},
+    // The checksum is compared while rows are unfiltered: damaged data that
+    // also yields an odd filter byte is still reported as damaged.
+    {"unknown_filter_type_with_bad_Adler32",
+     [] {
+         Bytes rows = kRows;
+         rows[7] = 5;
+         Bytes z = zlib_compress(rows);
+         z.back() ^= 0x40;
+         return idat_variant(z);
+     },
+     "zlib: bad Adler-32 checksum"},
+    {"bad_Adler32_gray",
+     [] {
+         const Bytes gray_rows = {0, 10, 20, 1, 30, 40};
+         Bytes z = zlib_compress(gray_rows);
+         z.back() ^= 0x01;
+         return with([&](PngBuilder& b) { b.chunk("IHDR", ihdr_data(2, 2, 8, 0)).chunk("IDAT", z).iend(); });
+     },
+     "zlib: bad Adler-32 checksum"},
     {"zlib_header_bad_check_bits",
      [] {
          Bytes z = compressed();
