@@ -75,10 +75,11 @@ struct SubPredictor {
 struct AveragePredictor {
     __m128i left = _mm_setzero_si128();
     __m128i next(__m128i raw, __m128i above) {
-        // floor((a + b) / 2): the rounding-up average minus the odd bit.
-        const __m128i avg = _mm_sub_epi8(_mm_avg_epu8(left, above),
-                                         _mm_and_si128(_mm_xor_si128(left, above), _mm_set1_epi8(1)));
-        left = _mm_add_epi8(raw, avg);
+        // raw + floor((a + b) / 2): the rounding-up average, plus raw, minus
+        // the odd bit; the odd bit is ready by the time it is needed, so the
+        // step from one pixel to the next is three operations long.
+        const __m128i odd = _mm_and_si128(_mm_xor_si128(left, above), _mm_set1_epi8(1));
+        left = _mm_sub_epi8(_mm_add_epi8(raw, _mm_avg_epu8(left, above)), odd);
         return left;
     }
 };
@@ -87,27 +88,37 @@ struct PaethPredictor {
     __m128i a = _mm_setzero_si128();  // left, 16-bit lanes
     __m128i c = _mm_setzero_si128();  // upper left, 16-bit lanes
     __m128i next(__m128i raw, __m128i above) {
+        // Everything that does not depend on the pixel on the left (b, b - c,
+        // |b - c|, the filtered value) is worked out beside the chain; what
+        // follows `a` from one pixel to the next is as short as it can be
+        // made with SSE2: two absolute values side by side, two compares, two
+        // selects, an add.
         const __m128i zero = _mm_setzero_si128();
         const __m128i b = _mm_unpacklo_epi8(above, zero);
+        const __m128i raw16 = _mm_unpacklo_epi8(raw, zero);
         const __m128i b_minus_c = _mm_sub_epi16(b, c);
-        const __m128i a_minus_c = _mm_sub_epi16(a, c);
         const __m128i pa = abs_epi16(b_minus_c);
+        const __m128i b_xor_c = _mm_xor_si128(b, c);
+
+        const __m128i a_minus_c = _mm_sub_epi16(a, c);
         const __m128i pb = abs_epi16(a_minus_c);
-        const __m128i pc = abs_epi16(_mm_add_epi16(b_minus_c, a_minus_c));
-        const __m128i smallest = _mm_min_epi16(_mm_min_epi16(pa, pb), pc);
+        const __m128i pc = abs_epi16(_mm_add_epi16(a_minus_c, b_minus_c));
         // Ties go to a, then b, as the scalar predictor does.
-        __m128i predicted = select(_mm_cmpeq_epi16(pb, smallest), b, c);
-        predicted = select(_mm_cmpeq_epi16(pa, smallest), a, predicted);
-        const __m128i result = _mm_add_epi8(raw, _mm_packus_epi16(predicted, predicted));
-        a = _mm_unpacklo_epi8(result, zero);
+        const __m128i not_b = _mm_cmpgt_epi16(pb, pc);
+        const __m128i not_a = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+        const __m128i b_or_c = _mm_xor_si128(b, _mm_and_si128(not_b, b_xor_c));
+        const __m128i predicted = _mm_or_si128(_mm_andnot_si128(not_a, a), _mm_and_si128(not_a, b_or_c));
+        a = _mm_and_si128(_mm_add_epi16(predicted, raw16), _mm_set1_epi16(0xFF));
         c = b;
-        return result;
+        return _mm_packus_epi16(a, a);
     }
 };
 
 // Sub, four pixels a step: x + (x << 1 pixel) + (x << 2 pixels) makes each
-// pixel the sum of itself and the three before it within the step; the last
-// pixel of the previous step, copied into all four places, completes it.
+// pixel the sum of itself and the three before it within the step; adding
+// the running sum of all earlier steps (the carry, one pixel repeated four
+// times) completes it. The carry grows by the step's own last pixel, which
+// does not wait for the carry, so one add is all that links the steps.
 // The result may be written up to a few bytes before its source (the
 // decoder unfilters into place as rows slide); only bytes already read are
 // ever written.
@@ -119,12 +130,13 @@ void unfilter_sub3(const std::uint8_t* src, std::uint8_t* dst, std::size_t n) {
         const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         __m128i x = _mm_add_epi8(raw, _mm_slli_si128(raw, 3));
         x = _mm_add_epi8(x, _mm_slli_si128(x, 6));
+        __m128i last = _mm_and_si128(_mm_srli_si128(x, 9), low3);
+        last = _mm_or_si128(last, _mm_slli_si128(last, 3));
+        last = _mm_or_si128(last, _mm_slli_si128(last, 6));
         x = _mm_add_epi8(x, carry);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), x);
         store4(dst + i + 8, _mm_srli_si128(x, 8));
-        __m128i last = _mm_and_si128(_mm_srli_si128(x, 9), low3);
-        last = _mm_or_si128(last, _mm_slli_si128(last, 3));
-        carry = _mm_or_si128(last, _mm_slli_si128(last, 6));
+        carry = _mm_add_epi8(carry, last);
     }
     for (; i < n; ++i) dst[i] = static_cast<std::uint8_t>(src[i] + (i >= 3 ? dst[i - 3] : 0));
 }
@@ -136,9 +148,9 @@ void unfilter_sub4(const std::uint8_t* src, std::uint8_t* dst, std::size_t n) {
         const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         __m128i x = _mm_add_epi8(raw, _mm_slli_si128(raw, 4));
         x = _mm_add_epi8(x, _mm_slli_si128(x, 8));
-        x = _mm_add_epi8(x, carry);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), x);
-        carry = _mm_shuffle_epi32(x, 0xFF);
+        const __m128i last = _mm_shuffle_epi32(x, 0xFF);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_add_epi8(x, carry));
+        carry = _mm_add_epi8(carry, last);
     }
     for (; i < n; ++i) dst[i] = static_cast<std::uint8_t>(src[i] + (i >= 4 ? dst[i - 4] : 0));
 }
