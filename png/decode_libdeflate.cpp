@@ -7,4 +7,8 @@ base::Result<Image> decode(std::span<const std::uint8_t> file, const DecodeOptio
     return decode_with(file, options, kLibdeflateBackend);
 }
 
+base::Result<void> decode_into(std::span<const std::uint8_t> file, Image& image, const DecodeOptions& options) {
+    return decode_into_with(file, options, kLibdeflateBackend, image);
+}
+
 }  // namespace png

@@ -1,6 +1,8 @@
 #include "png/decode_with.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
 #include <optional>
 
 #include "png/chunk_reader.h"
@@ -26,18 +28,20 @@ base::Result<std::uint32_t> inflate_image_data(std::span<const std::uint8_t> fil
         if (!chunk || !chunk.value()) return base::make_error("IDAT: cannot be read again");
         return backend.inflate(chunk.value()->data, scanlines);
     }
-    auto joined = PixelBuffer::allocate(png.idat_bytes);
-    if (!joined) return joined.error();
+    // Plain heap memory, not zeroed: every byte used is copied in, and the C
+    // library hands such blocks back cheaply from one decode to the next.
+    std::unique_ptr<std::uint8_t[]> joined(new (std::nothrow) std::uint8_t[png.idat_bytes]);
+    if (!joined) return base::make_error("out of memory (could not allocate " + std::to_string(png.idat_bytes) + " bytes)");
     std::size_t filled = 0;
     for (std::size_t i = 0; i < png.idat_chunks; ++i) {
         auto chunk = reader.next();
         if (!chunk || !chunk.value()) return base::make_error("IDAT: cannot be read again");
         const std::span<const std::uint8_t> data = chunk.value()->data;
-        if (data.size() > joined->size() - filled) return base::make_error("IDAT: chunks changed size");
-        if (!data.empty()) std::memcpy(joined->data() + filled, data.data(), data.size());
+        if (data.size() > png.idat_bytes - filled) return base::make_error("IDAT: chunks changed size");
+        if (!data.empty()) std::memcpy(joined.get() + filled, data.data(), data.size());
         filled += data.size();
     }
-    return backend.inflate(joined->span().first(filled), scanlines);
+    return backend.inflate({joined.get(), filled}, scanlines);
 }
 
 std::optional<GammaTable> gamma_for(const PngStructure& png, const DecodeOptions& options) {
@@ -45,6 +49,18 @@ std::optional<GammaTable> gamma_for(const PngStructure& png, const DecodeOptions
     GammaTable table = make_gamma_table(png.gamma);
     if (is_identity(table)) return std::nullopt;
     return table;
+}
+
+// Lets `buffer` show `size` bytes: its own memory when that is large enough
+// (contents left as they are: the decoder writes every byte it hands back),
+// otherwise new memory, the old given back first.
+base::Result<void> make_room(PixelBuffer& buffer, std::size_t size) {
+    if (buffer.reuse(size)) return {};
+    buffer = PixelBuffer{};
+    auto fresh = PixelBuffer::allocate(size);
+    if (!fresh) return fresh.error();
+    buffer = std::move(fresh.value());
+    return {};
 }
 
 base::Error bad_filter(std::uint8_t filter) {
@@ -69,21 +85,21 @@ base::Result<void> decode_into_rgb_plane(const PngStructure& png, std::span<cons
                                          const PixelBuffer& zero_row, Image& image) {
     const ImageHeader& header = png.header;
     const std::size_t stride = std::size_t{header.width} * 3;
-    auto plane = PixelBuffer::allocate(static_cast<std::size_t>(scanline_bytes(header)));
-    if (!plane) return plane.error();
-    const auto expected_adler = inflate_image_data(file, png, backend, plane->span());
+    PixelBuffer& plane = image.rgb;
+    if (auto room = make_room(plane, static_cast<std::size_t>(scanline_bytes(header))); !room) return room.error();
+    const auto expected_adler = inflate_image_data(file, png, backend, plane.span());
     if (!expected_adler) return expected_adler.error();
 
     // Each scanline is summed just before it is unfiltered: the sum brings it
     // into the cache for the unfilter, and nothing has overwritten it yet
     // (the rows above slide only into the bytes before it).
-    std::uint8_t* base = plane->data();
+    std::uint8_t* base = plane.data();
     std::uint32_t adler = kAdlerStart;
     for (std::uint32_t y = 0; y < header.height; ++y) {
         const std::uint8_t* filtered = base + y * (stride + 1);
         const std::uint8_t filter = filtered[0];
         if (!is_filter_type(filter))
-            return bad_filter_or_checksum(filter, backend, adler, plane->span().subspan(y * (stride + 1)),
+            return bad_filter_or_checksum(filter, backend, adler, plane.span().subspan(y * (stride + 1)),
                                           expected_adler.value());
         adler = backend.adler32(adler, {filtered, stride + 1});
         std::uint8_t* row = base + y * stride;
@@ -96,8 +112,7 @@ base::Result<void> decode_into_rgb_plane(const PngStructure& png, std::span<cons
     const std::uint32_t last = header.height - 1;
     converter.finish_in_place(base + last * stride, header.width,
                               image.has_alpha() ? image.alpha.data() + std::size_t{last} * header.width : nullptr);
-    plane->shrink(stride * header.height);
-    image.rgb = std::move(plane.value());
+    plane.shrink(stride * header.height);
     return {};
 }
 
@@ -112,9 +127,7 @@ base::Result<void> decode_via_scanlines(const PngStructure& png, std::span<const
     const auto expected_adler = inflate_image_data(file, png, backend, scanlines->span());
     if (!expected_adler) return expected_adler.error();
     if (backend.adler32(kAdlerStart, scanlines->span()) != expected_adler.value()) return bad_adler32();
-    auto rgb = PixelBuffer::allocate(std::size_t{header.width} * header.height * 3);
-    if (!rgb) return rgb.error();
-    image.rgb = std::move(rgb.value());
+    if (auto room = make_room(image.rgb, std::size_t{header.width} * header.height * 3); !room) return room.error();
 
     const unsigned stride = header.filter_stride();
     std::uint8_t* cursor = scanlines->data();
@@ -138,8 +151,12 @@ base::Result<void> decode_via_scanlines(const PngStructure& png, std::span<const
 
 }  // namespace
 
-base::Result<Image> decode_with(std::span<const std::uint8_t> file, const DecodeOptions& options,
-                                const ZlibBackend& backend) {
+base::Result<void> decode_into_with(std::span<const std::uint8_t> file, const DecodeOptions& options,
+                                    const ZlibBackend& backend, Image& image) {
+    image.width = 0;
+    image.height = 0;
+    image.rgb.shrink(0);
+    image.alpha.shrink(0);
     auto structure = read_structure(file, backend.crc32);
     if (!structure) return structure.error();
     const PngStructure& png = structure.value();
@@ -148,22 +165,32 @@ base::Result<Image> decode_with(std::span<const std::uint8_t> file, const Decode
     // The header check keeps every size here within the documented bound, so
     // none of this arithmetic can overflow, even with a 32-bit size_t.
     const RowConverter converter(png, gamma_for(png, options));
-    Image image;
-    image.width = header.width;
-    image.height = header.height;
     if (converter.has_alpha()) {
-        auto alpha = PixelBuffer::allocate(std::size_t{header.width} * header.height);
-        if (!alpha) return alpha.error();
-        image.alpha = std::move(alpha.value());
+        if (auto room = make_room(image.alpha, std::size_t{header.width} * header.height); !room) return room.error();
     }
     // The scanline above the first one of each pass counts as zeros.
     auto zero_row = PixelBuffer::allocate(header.row_bytes(header.width));
     if (!zero_row) return zero_row.error();
 
+    image.width = header.width;
+    image.height = header.height;
     const auto decoded = RowConverter::scanlines_are_rgb8(header)
                              ? decode_into_rgb_plane(png, file, backend, converter, zero_row.value(), image)
                              : decode_via_scanlines(png, file, backend, converter, zero_row.value(), image);
-    if (!decoded) return decoded.error();
+    if (!decoded) {
+        image.width = 0;
+        image.height = 0;
+        image.rgb.shrink(0);
+        image.alpha.shrink(0);
+        return decoded.error();
+    }
+    return {};
+}
+
+base::Result<Image> decode_with(std::span<const std::uint8_t> file, const DecodeOptions& options,
+                                const ZlibBackend& backend) {
+    Image image;
+    if (auto decoded = decode_into_with(file, options, backend, image); !decoded) return decoded.error();
     return image;
 }
 

@@ -11,4 +11,8 @@ namespace png {
 base::Result<Image> decode_with(std::span<const std::uint8_t> file, const DecodeOptions& options,
                                 const ZlibBackend& backend);
 
+// png::decode_into() with the zlib library chosen by the caller.
+base::Result<void> decode_into_with(std::span<const std::uint8_t> file, const DecodeOptions& options,
+                                    const ZlibBackend& backend, Image& image);
+
 }  // namespace png

@@ -43,6 +43,16 @@ public:
     void shrink(std::size_t size) {
         if (size < size_) size_ = size;
     }
+    // How many bytes the memory this buffer holds can show.
+    std::size_t capacity() const { return capacity_; }
+    // Shows `size` bytes of the memory held, when it is large enough: bytes
+    // beyond the former size keep whatever they held, they are not zeroed.
+    // Returns false, changing nothing, when `size` exceeds the capacity.
+    bool reuse(std::size_t size) {
+        if (size > capacity_) return false;
+        size_ = size;
+        return true;
+    }
     std::span<const std::uint8_t> span() const { return {data_, size_}; }
 
 private:
@@ -53,6 +63,7 @@ private:
 
     std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
     void* mapping_ = nullptr;  // start of the mapping (or heap block) to give back
     std::size_t mapping_size_ = 0;
     Origin origin_ = Origin::none;

@@ -58,4 +58,10 @@ struct DecodeOptions {
 
 base::Result<Image> decode(std::span<const std::uint8_t> file, const DecodeOptions& options = {});
 
+// decode() into an Image the caller already has: its buffers are used again
+// when they are large enough, so picture after picture of one size decodes
+// without asking the system for new memory (as a caller of libpng hands it
+// the rows to fill). On error `image` is left empty (0 x 0), its memory kept.
+base::Result<void> decode_into(std::span<const std::uint8_t> file, Image& image, const DecodeOptions& options = {});
+
 }  // namespace png
