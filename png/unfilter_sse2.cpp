@@ -45,12 +45,15 @@ inline __m128i select(__m128i mask, __m128i if_set, __m128i if_clear) {
 
 // Walks a scanline pixel by pixel; `predictor.next(raw, above)` turns one
 // filtered pixel into its unfiltered value, keeping its own state (the pixel
-// on the left). Pixels are moved as 4-byte words wherever four bytes remain:
-// for 3-byte pixels the fourth byte is written back with the filtered value
-// it was read with, which leaves the next (not yet read) pixel intact in
-// place, and only touches already-consumed bytes when the scanline slides.
+// on the left). Pixels are moved as 4-byte words wherever four bytes remain.
+// For 3-byte pixels the fourth byte written is the next pixel's business:
+//   - in place (dst == src) it is the next pixel's filtered byte, not read
+//     yet, so it is written back with the value it was read with;
+//   - when the scanline slides toward the start of its buffer (dst < src) it
+//     lands on a byte already read, and the next pixel's word overwrites it,
+//     so whatever the lane holds may go there: one select less a pixel.
 // The last 3-byte pixel of a scanline is moved with 3-byte accesses.
-template <unsigned Stride, class Predictor>
+template <unsigned Stride, bool InPlace, class Predictor>
 void walk_pixels(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior, std::size_t n,
                  Predictor predictor) {
     const __m128i fourth_byte = _mm_cvtsi32_si128(static_cast<int>(0xFF000000u));
@@ -58,10 +61,19 @@ void walk_pixels(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t*
     for (; i + 4 <= n; i += Stride) {
         const __m128i raw = load4(src + i);
         __m128i pixel = predictor.next(raw, load4(prior + i));
-        if constexpr (Stride == 3) pixel = select(fourth_byte, raw, pixel);
+        if constexpr (Stride == 3 && InPlace) pixel = select(fourth_byte, raw, pixel);
         store4(dst + i, pixel);
     }
     if (i + Stride <= n) store3(dst + i, predictor.next(load3(src + i), load3(prior + i)));
+}
+
+template <unsigned Stride, class Predictor>
+void walk_pixels(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior, std::size_t n,
+                 Predictor predictor) {
+    if (dst == src)
+        walk_pixels<Stride, true>(src, dst, prior, n, predictor);
+    else
+        walk_pixels<Stride, false>(src, dst, prior, n, predictor);
 }
 
 struct SubPredictor {
