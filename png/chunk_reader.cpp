@@ -72,7 +72,7 @@ base::Result<std::optional<Chunk>> ChunkReader::next() {
     chunk.type = read_be32(type);
     chunk.data = file_.subspan(offset_ + 8, length);
     const std::uint32_t stored_crc = read_be32(head + 8 + length);
-    chunk.crc_ok = crc32_(file_.subspan(offset_ + 4, std::size_t{length} + 4)) == stored_crc;
+    chunk.crc_ok = crc32_ == nullptr || crc32_(file_.subspan(offset_ + 4, std::size_t{length} + 4)) == stored_crc;
     offset_ += kChunkOverhead + length;
     return std::optional<Chunk>{chunk};
 }

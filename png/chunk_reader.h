@@ -37,7 +37,9 @@ using Crc32Function = std::uint32_t (*)(std::span<const std::uint8_t> bytes);
 class ChunkReader {
 public:
     // `file` is the whole file; reading starts right after the signature.
-    // `crc32` computes the CRCs that each chunk is checked against.
+    // `crc32` computes the CRCs that each chunk is checked against; nullptr
+    // skips the check (crc_ok is then true), for a second walk over chunks
+    // whose CRCs were checked on the first.
     ChunkReader(std::span<const std::uint8_t> file, Crc32Function crc32);
 
     // The next chunk, nothing at the end of the file, or an error when the

@@ -21,7 +21,7 @@ namespace {
 // compressed data is small next to the picture.
 base::Result<std::uint32_t> inflate_image_data(std::span<const std::uint8_t> file, const PngStructure& png,
                                       const ZlibBackend& backend, std::span<std::uint8_t> scanlines) {
-    ChunkReader reader(file, backend.crc32);
+    ChunkReader reader(file, nullptr);  // the CRCs were checked when the structure was read
     reader.seek(png.idat_offset);
     if (png.idat_chunks == 1) {
         auto chunk = reader.next();
