@@ -8,7 +8,10 @@
 // resources/slide*.png exist.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <map>
 #include <string>
@@ -80,6 +83,53 @@ private:
     std::map<std::string, double> best_;
 };
 
+// One round: the eight slides with our decoder (libdeflate), then with
+// libpng, timed on this thread's CPU clock. Rounds alternate the two so that
+// both meet the same machine; a busy neighbour slows one round, not one side.
+struct Round {
+    double ours_ms = 0;
+    double libpng_ms = 0;
+};
+
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+Round alternate_round(const Inputs& inputs, std::vector<png::Image>& images) {
+    Round round;
+    double start = thread_cpu_ms();
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        if (!png::decode_into_with(inputs[i].file, png::DecodeOptions{}, png::kLibdeflateBackend, images[i]))
+            std::abort();  // the same files decoded before the benchmarks started
+        benchmark::DoNotOptimize(images[i].rgb.data());
+    }
+    round.ours_ms = thread_cpu_ms() - start;
+    start = thread_cpu_ms();
+    for (const auto& input : inputs) {
+        auto image = png_bench::decode_with_libpng(input.file);
+        benchmark::DoNotOptimize(image.rgb.get());
+    }
+    round.libpng_ms = thread_cpu_ms() - start;
+    return round;
+}
+
+void report_alternating_rounds(const Inputs& inputs, int rounds) {
+    std::vector<png::Image> images(inputs.size());
+    alternate_round(inputs, images);  // warm-up: maps the memory both sides reuse
+    std::vector<double> ratios;
+    for (int r = 0; r < rounds; ++r) {
+        const Round round = alternate_round(inputs, images);
+        ratios.push_back(round.ours_ms / round.libpng_ms);
+        std::printf("round %2d: ours %.1f ms, libpng %.1f ms, ratio %.3f\n", r + 1, round.ours_ms, round.libpng_ms,
+                    ratios.back());
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("alternating rounds: median ratio ours (libdeflate) / libpng = %.3f over %d rounds (min %.3f, max %.3f)\n",
+                ratios[ratios.size() / 2], rounds, ratios.front(), ratios.back());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,6 +180,7 @@ int main(int argc, char** argv) {
                 std::printf("ratio %s / libpng = %.3f (best CPU time per iteration)\n", ours, it->second / libpng->second);
         }
     }
+    report_alternating_rounds(inputs, 15);
     benchmark::Shutdown();
     return 0;
 }
