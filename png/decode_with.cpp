@@ -20,7 +20,7 @@ namespace {
 // several IDAT chunks it is first joined into one temporary buffer; the
 // compressed data is small next to the picture.
 base::Result<std::uint32_t> inflate_image_data(std::span<const std::uint8_t> file, const PngStructure& png,
-                                      const ZlibBackend& backend, std::span<std::uint8_t> scanlines) {
+                                               const ZlibBackend& backend, std::span<std::uint8_t> scanlines) {
     ChunkReader reader(file, nullptr);  // the CRCs were checked when the structure was read
     reader.seek(png.idat_offset);
     if (png.idat_chunks == 1) {
@@ -31,7 +31,8 @@ base::Result<std::uint32_t> inflate_image_data(std::span<const std::uint8_t> fil
     // Plain heap memory, not zeroed: every byte used is copied in, and the C
     // library hands such blocks back cheaply from one decode to the next.
     std::unique_ptr<std::uint8_t[]> joined(new (std::nothrow) std::uint8_t[png.idat_bytes]);
-    if (!joined) return base::make_error("out of memory (could not allocate " + std::to_string(png.idat_bytes) + " bytes)");
+    if (!joined)
+        return base::make_error("out of memory (could not allocate " + std::to_string(png.idat_bytes) + " bytes)");
     std::size_t filled = 0;
     for (std::size_t i = 0; i < png.idat_chunks; ++i) {
         auto chunk = reader.next();

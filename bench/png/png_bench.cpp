@@ -1,9 +1,11 @@
-// Start-up decode benchmark.
+// Warm decode benchmark, one thread.
 //
 // Decodes every bench input (the eight slides) per iteration with our decoder
 // on libdeflate, on zlib, and with libpng into the same RGB output, then
-// prints our time over libpng's. Run single-threaded on an idle machine:
-//   build/bin/png_bench --benchmark_repetitions=5
+// prints our time over libpng's; last, 15 alternating rounds (ours, then
+// libpng) and the median of their ratios, the figure that holds up on a
+// machine whose speed drifts. Run on an idle machine:
+//   build/bin/png_bench --benchmark_repetitions=3
 // With --synthetic it decodes the generated 3840 x 2160 slide even when
 // resources/slide*.png exist.
 #include <benchmark/benchmark.h>

@@ -1,6 +1,8 @@
-// Fuzz target for the PNG decoder. Each input is decoded with both inflaters;
-// besides the sanitizers' checks it verifies the output planes' sizes and
-// that the two inflaters, when both succeed, give the same pixels.
+// Fuzz target for the PNG decoder. Each input is decoded with both inflaters,
+// and once more into an Image kept from the inputs before (decode_into);
+// besides the sanitizers' checks it verifies the output planes' sizes, that
+// the two inflaters agree (when both succeed they give the same pixels), and
+// that decoding into used memory gives what a fresh decode gives.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -32,5 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fast.ok()) check_planes(fast.value());
     if (portable.ok()) check_planes(portable.value());
     if (fast.ok() && portable.ok() && !same_pixels(fast.value(), portable.value())) std::abort();
+
+    static png::Image reused;  // keeps the memory of earlier inputs' pictures
+    const auto into = png::decode_into_with(file, options, png::kLibdeflateBackend, reused);
+    if (into.ok() != fast.ok()) std::abort();
+    if (into.ok() && !same_pixels(reused, fast.value())) std::abort();
+    if (!into.ok() && (reused.width != 0 || !reused.rgb.empty() || reused.has_alpha())) std::abort();
     return 0;
 }
