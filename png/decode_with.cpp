@@ -1,8 +1,6 @@
 #include "png/decode_with.h"
 
 #include <cstring>
-#include <memory>
-#include <new>
 #include <optional>
 
 #include "png/chunk_reader.h"
@@ -28,21 +26,21 @@ base::Result<std::uint32_t> inflate_image_data(std::span<const std::uint8_t> fil
         if (!chunk || !chunk.value()) return base::make_error("IDAT: cannot be read again");
         return backend.inflate(chunk.value()->data, scanlines);
     }
-    // Plain heap memory, not zeroed: every byte used is copied in, and the C
-    // library hands such blocks back cheaply from one decode to the next.
-    std::unique_ptr<std::uint8_t[]> joined(new (std::nothrow) std::uint8_t[png.idat_bytes]);
-    if (!joined)
-        return base::make_error("out of memory (could not allocate " + std::to_string(png.idat_bytes) + " bytes)");
+    // Mapped memory on its own, given back to the system as soon as the
+    // data is inflated: a block from the C heap could stay with the thread's
+    // arena after the decode, when the program is at its largest.
+    auto joined = PixelBuffer::allocate(png.idat_bytes);
+    if (!joined) return joined.error();
     std::size_t filled = 0;
     for (std::size_t i = 0; i < png.idat_chunks; ++i) {
         auto chunk = reader.next();
         if (!chunk || !chunk.value()) return base::make_error("IDAT: cannot be read again");
         const std::span<const std::uint8_t> data = chunk.value()->data;
         if (data.size() > png.idat_bytes - filled) return base::make_error("IDAT: chunks changed size");
-        if (!data.empty()) std::memcpy(joined.get() + filled, data.data(), data.size());
+        if (!data.empty()) std::memcpy(joined->data() + filled, data.data(), data.size());
         filled += data.size();
     }
-    return backend.inflate({joined.get(), filled}, scanlines);
+    return backend.inflate(joined->span().first(filled), scanlines);
 }
 
 std::optional<GammaTable> gamma_for(const PngStructure& png, const DecodeOptions& options) {
