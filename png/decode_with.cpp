@@ -91,26 +91,53 @@ base::Result<void> decode_into_rgb_plane(const PngStructure& png, std::span<cons
 
     // Each scanline is summed just before it is unfiltered: the sum brings it
     // into the cache for the unfilter, and nothing has overwritten it yet
-    // (the rows above slide only into the bytes before it).
+    // (the rows above slide only into the bytes before it). Runs of four
+    // Average rows are unfiltered together; the first three rows' sources
+    // are copied aside first, as the rows below slide over their ends.
+    auto aside = PixelBuffer::allocate(3 * stride);
+    if (!aside) return aside.error();
     std::uint8_t* base = plane.data();
+    const auto filtered_row = [&](std::uint32_t y) { return base + y * (stride + 1); };
+    const auto row_at = [&](std::uint32_t y) { return base + y * stride; };
+    const auto finish = [&](std::uint32_t y) {
+        converter.finish_in_place(row_at(y), header.width,
+                                  image.has_alpha() ? image.alpha.data() + std::size_t{y} * header.width : nullptr);
+    };
+    const auto average_run_of_four = [&](std::uint32_t y) {
+        if (header.height - y < 4) return false;
+        for (std::uint32_t k = 0; k < 4; ++k)
+            if (filtered_row(y + k)[0] != static_cast<std::uint8_t>(FilterType::average)) return false;
+        return true;
+    };
     std::uint32_t adler = kAdlerStart;
-    for (std::uint32_t y = 0; y < header.height; ++y) {
-        const std::uint8_t* filtered = base + y * (stride + 1);
-        const std::uint8_t filter = filtered[0];
+    for (std::uint32_t y = 0; y < header.height;) {
+        const std::uint8_t filter = filtered_row(y)[0];
         if (!is_filter_type(filter))
             return bad_filter_or_checksum(filter, backend, adler, plane.span().subspan(y * (stride + 1)),
                                           expected_adler.value());
-        adler = backend.adler32(adler, {filtered, stride + 1});
-        std::uint8_t* row = base + y * stride;
-        const std::uint8_t* prior = y == 0 ? zero_row.data() : row - stride;
-        unfilter_row(static_cast<FilterType>(filter), filtered + 1, row, prior, stride, 3);
-        // Gamma is applied once the next row has used this one as its prior.
-        if (y > 0) converter.finish_in_place(row - stride, header.width, image.has_alpha() ? image.alpha.data() + std::size_t{y - 1} * header.width : nullptr);
+        const std::uint8_t* prior = y == 0 ? zero_row.data() : row_at(y - 1);
+        std::uint32_t rows = 1;
+        if (average_run_of_four(y)) {
+            rows = 4;
+            adler = backend.adler32(adler, {filtered_row(y), 4 * (stride + 1)});
+            const std::uint8_t* src[4];
+            std::uint8_t* dst[4];
+            for (std::uint32_t k = 0; k < 4; ++k) {
+                src[k] = filtered_row(y + k) + 1;
+                dst[k] = row_at(y + k);
+                if (k < 3) src[k] = static_cast<const std::uint8_t*>(std::memcpy(aside->data() + k * stride, src[k], stride));
+            }
+            unfilter_average_rows4(src, dst, prior, stride, 3);
+        } else {
+            adler = backend.adler32(adler, {filtered_row(y), stride + 1});
+            unfilter_row(static_cast<FilterType>(filter), filtered_row(y) + 1, row_at(y), prior, stride, 3);
+        }
+        // Gamma is applied to a row once the row below has used it as prior.
+        for (std::uint32_t r = y == 0 ? 0 : y - 1; r + 1 < y + rows; ++r) finish(r);
+        y += rows;
     }
     if (adler != expected_adler.value()) return bad_adler32();
-    const std::uint32_t last = header.height - 1;
-    converter.finish_in_place(base + last * stride, header.width,
-                              image.has_alpha() ? image.alpha.data() + std::size_t{last} * header.width : nullptr);
+    finish(header.height - 1);
     plane.shrink(stride * header.height);
     return {};
 }

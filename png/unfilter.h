@@ -29,6 +29,16 @@ void unfilter_row_scalar(FilterType type, const std::uint8_t* src, std::uint8_t*
 void unfilter_row(FilterType type, const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior,
                   std::size_t n, unsigned stride);
 
+// Four consecutive Average scanlines of one pass, unfiltered together (four
+// times the work a step from pixel to pixel; see the .cpp): row k is read
+// from src[k] and written to dst[k], its prior being dst[k - 1] (row 0's:
+// `prior`). A row's result may be written before its own source, sliding as
+// with unfilter_row, but not in place and not over another row's source: the
+// decoder, whose rows slide over each other, hands copies of the first three
+// sources. `n` and `stride` as for unfilter_row.
+void unfilter_average_rows4(const std::uint8_t* const src[4], std::uint8_t* const dst[4], const std::uint8_t* prior,
+                            std::size_t n, unsigned stride);
+
 #if defined(__SSE2__)
 // The SSE2 code on its own: Up for any stride; Sub, Average and Paeth for
 // stride 3 and 4 with n a multiple of the stride (the caller checks). Exposed
