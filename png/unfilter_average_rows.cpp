@@ -9,9 +9,7 @@
 
 #include "png/unfilter.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "png/sse2_pixels.h"
 
 namespace png {
 
@@ -20,16 +18,8 @@ namespace {
 
 constexpr unsigned kRows = 4;
 
-inline __m128i load_pixel(const std::uint8_t* p, unsigned bytes) {
-    std::uint32_t v = 0;
-    std::memcpy(&v, p, bytes);
-    return _mm_cvtsi32_si128(static_cast<int>(v));
-}
-
-inline void store4(std::uint8_t* p, __m128i pixel) {
-    const std::uint32_t v = static_cast<std::uint32_t>(_mm_cvtsi128_si32(pixel));
-    std::memcpy(p, &v, 4);
-}
+using sse2::load_bytes;
+using sse2::store4;
 
 // Four pixels, one per row, into one register (row k in bytes 4k..4k+3).
 inline __m128i gather(__m128i r0, __m128i r1, __m128i r2, __m128i r3) {
@@ -72,9 +62,9 @@ private:
     void full_step(std::size_t s) {
         const std::size_t at = s * Stride;
         constexpr std::size_t back = Stride;  // one pixel per row further down
-        const __m128i raw = gather(load_pixel(src_[0] + at, 4), load_pixel(src_[1] + at - back, 4),
-                                   load_pixel(src_[2] + at - 2 * back, 4), load_pixel(src_[3] + at - 3 * back, 4));
-        state_ = advance(raw, load_pixel(prior_ + at, 4));
+        const __m128i raw = gather(load_bytes(src_[0] + at, 4), load_bytes(src_[1] + at - back, 4),
+                                   load_bytes(src_[2] + at - 2 * back, 4), load_bytes(src_[3] + at - 3 * back, 4));
+        state_ = advance(raw, load_bytes(prior_ + at, 4));
         // With 3-byte pixels the fourth byte stored is the row's next pixel's
         // place, written over at the row's next step.
         store4(dst_[0] + at, state_);
@@ -91,10 +81,10 @@ private:
         for (unsigned k = 0; k < kRows; ++k) {
             raw_of[k] = _mm_setzero_si128();
             if (s < k || s - k >= pixels_) continue;
-            raw_of[k] = load_pixel(src_[k] + (s - k) * Stride, Stride);
+            raw_of[k] = load_bytes(src_[k] + (s - k) * Stride, Stride);
             std::memset(keep + 4 * k, 0xFF, 4);
         }
-        const __m128i prior_pixel = s < pixels_ ? load_pixel(prior_ + s * Stride, Stride) : _mm_setzero_si128();
+        const __m128i prior_pixel = s < pixels_ ? load_bytes(prior_ + s * Stride, Stride) : _mm_setzero_si128();
         const __m128i result = advance(gather(raw_of[0], raw_of[1], raw_of[2], raw_of[3]), prior_pixel);
         state_ = _mm_and_si128(result, _mm_load_si128(reinterpret_cast<const __m128i*>(keep)));
         alignas(16) std::uint8_t lanes[16];

@@ -10,32 +10,16 @@
 
 #include <cstring>
 
+#include "png/sse2_pixels.h"
 #include "png/unfilter.h"
 
 namespace png {
 namespace {
 
-inline __m128i load4(const std::uint8_t* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return _mm_cvtsi32_si128(static_cast<int>(v));
-}
-
-inline __m128i load3(const std::uint8_t* p) {
-    std::uint32_t v = 0;
-    std::memcpy(&v, p, 3);
-    return _mm_cvtsi32_si128(static_cast<int>(v));
-}
-
-inline void store4(std::uint8_t* p, __m128i pixel) {
-    const std::uint32_t v = static_cast<std::uint32_t>(_mm_cvtsi128_si32(pixel));
-    std::memcpy(p, &v, 4);
-}
-
-inline void store3(std::uint8_t* p, __m128i pixel) {
-    const std::uint32_t v = static_cast<std::uint32_t>(_mm_cvtsi128_si32(pixel));
-    std::memcpy(p, &v, 3);
-}
+using sse2::load3;
+using sse2::load4;
+using sse2::store3;
+using sse2::store4;
 
 inline __m128i abs_epi16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
 
