@@ -88,14 +88,19 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const std::string self = argv[0];
 
-    std::vector<double> ours, libpng;
+    // Each run is a pair, ours then libpng, so that both meet the same
+    // machine; the ratio reported is the median of the pairs' ratios.
+    std::vector<double> ours, libpng, ratios;
     for (int i = 0; i < runs; ++i) {
         ours.push_back(RunChild(self + " --child ours"));
         libpng.push_back(RunChild(self + " --child libpng"));
+        ratios.push_back(ours.back() / libpng.back());
     }
     const double o = Median(ours), l = Median(libpng);
-    std::printf("decode, fresh process, eight slides: ours (all cores) %.0f ms, libpng (one thread) %.0f ms, "
-                "ratio %.2f (goal <= 0.25)\n", o, l, o / l);
+    std::printf("decode, fresh process, eight slides: ours (all cores) %.0f ms, libpng (one thread) %.0f ms "
+                "(medians); median ratio of %d pairs %.2f, from %.2f to %.2f (goal <= 0.25)\n",
+                o, l, runs, Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
 
     // Footprint: the decoded size of all ten pictures, against a whole show's peak.
     std::size_t decoded = 0;
