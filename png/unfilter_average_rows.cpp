@@ -10,6 +10,7 @@
 #include "png/unfilter.h"
 
 #include "png/sse2_pixels.h"
+#include "png/sse2_predictors.h"
 
 namespace png {
 
@@ -55,8 +56,7 @@ private:
     // moved one row down, with row 0's from the prior scanline.
     __m128i advance(__m128i raw, __m128i prior_pixel) const {
         const __m128i above = _mm_or_si128(_mm_slli_si128(state_, 4), prior_pixel);
-        const __m128i odd = _mm_and_si128(_mm_xor_si128(state_, above), _mm_set1_epi8(1));
-        return _mm_sub_epi8(_mm_add_epi8(raw, _mm_avg_epu8(state_, above)), odd);
+        return sse2::average_step(raw, state_, above);
     }
 
     void full_step(std::size_t s) {

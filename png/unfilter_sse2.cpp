@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "png/sse2_pixels.h"
+#include "png/sse2_predictors.h"
 #include "png/unfilter.h"
 
 namespace png {
@@ -20,8 +21,6 @@ using sse2::load3;
 using sse2::load4;
 using sse2::store3;
 using sse2::store4;
-
-inline __m128i abs_epi16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
 
 inline __m128i select(__m128i mask, __m128i if_set, __m128i if_clear) {
     return _mm_or_si128(_mm_and_si128(mask, if_set), _mm_andnot_si128(mask, if_clear));
@@ -71,11 +70,7 @@ struct SubPredictor {
 struct AveragePredictor {
     __m128i left = _mm_setzero_si128();
     __m128i next(__m128i raw, __m128i above) {
-        // raw + floor((a + b) / 2): the rounding-up average, plus raw, minus
-        // the odd bit; the odd bit is ready by the time it is needed, so the
-        // step from one pixel to the next is three operations long.
-        const __m128i odd = _mm_and_si128(_mm_xor_si128(left, above), _mm_set1_epi8(1));
-        left = _mm_sub_epi8(_mm_add_epi8(raw, _mm_avg_epu8(left, above)), odd);
+        left = sse2::average_step(raw, left, above);
         return left;
     }
 };
@@ -84,27 +79,9 @@ struct PaethPredictor {
     __m128i a = _mm_setzero_si128();  // left, 16-bit lanes
     __m128i c = _mm_setzero_si128();  // upper left, 16-bit lanes
     __m128i next(__m128i raw, __m128i above) {
-        // Everything that does not depend on the pixel on the left (b, b - c,
-        // |b - c|, the filtered value) is worked out beside the chain; what
-        // follows `a` from one pixel to the next is as short as it can be
-        // made with SSE2: two absolute values side by side, two compares, two
-        // selects, an add.
         const __m128i zero = _mm_setzero_si128();
         const __m128i b = _mm_unpacklo_epi8(above, zero);
-        const __m128i raw16 = _mm_unpacklo_epi8(raw, zero);
-        const __m128i b_minus_c = _mm_sub_epi16(b, c);
-        const __m128i pa = abs_epi16(b_minus_c);
-        const __m128i b_xor_c = _mm_xor_si128(b, c);
-
-        const __m128i a_minus_c = _mm_sub_epi16(a, c);
-        const __m128i pb = abs_epi16(a_minus_c);
-        const __m128i pc = abs_epi16(_mm_add_epi16(a_minus_c, b_minus_c));
-        // Ties go to a, then b, as the scalar predictor does.
-        const __m128i not_b = _mm_cmpgt_epi16(pb, pc);
-        const __m128i not_a = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
-        const __m128i b_or_c = _mm_xor_si128(b, _mm_and_si128(not_b, b_xor_c));
-        const __m128i predicted = _mm_or_si128(_mm_andnot_si128(not_a, a), _mm_and_si128(not_a, b_or_c));
-        a = _mm_and_si128(_mm_add_epi16(predicted, raw16), _mm_set1_epi16(0xFF));
+        a = sse2::paeth_step16(_mm_unpacklo_epi8(raw, zero), a, b, c);
         c = b;
         return _mm_packus_epi16(a, a);
     }
