@@ -92,8 +92,9 @@ base::Result<void> decode_into_rgb_plane(const PngStructure& png, std::span<cons
     // Each scanline is summed just before it is unfiltered: the sum brings it
     // into the cache for the unfilter, and nothing has overwritten it yet
     // (the rows above slide only into the bytes before it). Runs of four
-    // Average rows are unfiltered together; the first three rows' sources
-    // are copied aside first, as the rows below slide over their ends.
+    // Average rows and pairs of Paeth rows are unfiltered together; all but
+    // the last row's sources are copied aside first, as the rows below
+    // slide over their ends.
     auto aside = PixelBuffer::allocate(3 * stride);
     if (!aside) return aside.error();
     std::uint8_t* base = plane.data();
@@ -103,11 +104,25 @@ base::Result<void> decode_into_rgb_plane(const PngStructure& png, std::span<cons
         converter.finish_in_place(row_at(y), header.width,
                                   image.has_alpha() ? image.alpha.data() + std::size_t{y} * header.width : nullptr);
     };
-    const auto average_run_of_four = [&](std::uint32_t y) {
-        if (header.height - y < 4) return false;
-        for (std::uint32_t k = 0; k < 4; ++k)
-            if (filtered_row(y + k)[0] != static_cast<std::uint8_t>(FilterType::average)) return false;
+    const auto run_of = [&](std::uint32_t y, FilterType filter, std::uint32_t rows) {
+        if (header.height - y < rows) return false;
+        for (std::uint32_t k = 0; k < rows; ++k)
+            if (filtered_row(y + k)[0] != static_cast<std::uint8_t>(filter)) return false;
         return true;
+    };
+    // Sources and results of `rows` rows from y, the sources of all but the
+    // last one copied aside.
+    const std::uint8_t* src[4];
+    std::uint8_t* dst[4];
+    const auto gather_rows = [&](std::uint32_t y, std::uint32_t rows) {
+        for (std::uint32_t k = 0; k < rows; ++k) {
+            src[k] = filtered_row(y + k) + 1;
+            dst[k] = row_at(y + k);
+            if (k + 1 < rows) {
+                std::memcpy(aside->data() + k * stride, src[k], stride);
+                src[k] = aside->data() + k * stride;
+            }
+        }
     };
     std::uint32_t adler = kAdlerStart;
     for (std::uint32_t y = 0; y < header.height;) {
@@ -117,20 +132,19 @@ base::Result<void> decode_into_rgb_plane(const PngStructure& png, std::span<cons
                                           expected_adler.value());
         const std::uint8_t* prior = y == 0 ? zero_row.data() : row_at(y - 1);
         std::uint32_t rows = 1;
-        if (average_run_of_four(y)) {
+        if (run_of(y, FilterType::average, 4))
             rows = 4;
-            adler = backend.adler32(adler, {filtered_row(y), 4 * (stride + 1)});
-            const std::uint8_t* src[4];
-            std::uint8_t* dst[4];
-            for (std::uint32_t k = 0; k < 4; ++k) {
-                src[k] = filtered_row(y + k) + 1;
-                dst[k] = row_at(y + k);
-                if (k < 3) src[k] = static_cast<const std::uint8_t*>(std::memcpy(aside->data() + k * stride, src[k], stride));
-            }
-            unfilter_average_rows4(src, dst, prior, stride, 3);
-        } else {
-            adler = backend.adler32(adler, {filtered_row(y), stride + 1});
+        else if (run_of(y, FilterType::paeth, 2))
+            rows = 2;
+        adler = backend.adler32(adler, {filtered_row(y), rows * (stride + 1)});
+        if (rows == 1) {
             unfilter_row(static_cast<FilterType>(filter), filtered_row(y) + 1, row_at(y), prior, stride, 3);
+        } else {
+            gather_rows(y, rows);
+            if (rows == 4)
+                unfilter_average_rows4(src, dst, prior, stride, 3);
+            else
+                unfilter_paeth_rows2(src, dst, prior, stride, 3);
         }
         // Gamma is applied to a row once the row below has used it as prior.
         for (std::uint32_t r = y == 0 ? 0 : y - 1; r + 1 < y + rows; ++r) finish(r);

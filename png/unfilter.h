@@ -39,6 +39,13 @@ void unfilter_row(FilterType type, const std::uint8_t* src, std::uint8_t* dst, c
 void unfilter_average_rows4(const std::uint8_t* const src[4], std::uint8_t* const dst[4], const std::uint8_t* prior,
                             std::size_t n, unsigned stride);
 
+// Two consecutive Paeth scanlines, unfiltered together in the same way
+// (row 1 one pixel behind row 0), under the same rules: row 1 may slide over
+// its own source, row 0's result may not be written over row 1's source nor
+// row 1's over row 0's.
+void unfilter_paeth_rows2(const std::uint8_t* const src[2], std::uint8_t* const dst[2], const std::uint8_t* prior,
+                          std::size_t n, unsigned stride);
+
 #if defined(__SSE2__)
 // The SSE2 code on its own: Up for any stride; Sub, Average and Paeth for
 // stride 3 and 4 with n a multiple of the stride (the caller checks). Exposed

@@ -1,7 +1,7 @@
 // 8-bit RGB rows decode to the same picture whatever filters they carry:
-// runs of Average rows (unfiltered several at a time), runs cut short by
-// other filters and by the picture's end, with gamma and a tRNS colour in
-// play, against the same pixels stored unfiltered.
+// runs of Average and of Paeth rows (unfiltered several at a time), runs cut
+// short by other filters and by the picture's end, with gamma and a tRNS
+// colour in play, against the same pixels stored unfiltered.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -24,11 +24,11 @@ Bytes rgb_png(std::uint32_t width, std::uint32_t height, const Bytes& scanlines)
     return b.bytes();
 }
 
-TEST(FilterRuns, AverageRunsDecodeAsTheSamePixelsStoredUnfiltered) {
-    // 4 + 3 + 1 + 5 + 8 + 2 rows: runs of four and more, shorter ones,
-    // and a run of two at the bottom edge.
-    const std::vector<std::uint8_t> filters = {3, 3, 3, 3, 3, 3, 3, 1, 3, 3, 3, 3, 3, 2,
-                                               3, 3, 3, 3, 3, 3, 3, 3, 4, 0, 3, 3};
+TEST(FilterRuns, RunsDecodeAsTheSamePixelsStoredUnfiltered) {
+    // Average runs of 7, 5, 8 and 2 (at the bottom edge); Paeth runs of 5,
+    // 2, 1 and 3 (at the bottom edge); other filters between them.
+    const std::vector<std::uint8_t> filters = {3, 3, 3, 3, 3, 3, 3, 1, 4, 4, 4, 4, 4, 3, 3, 3, 3, 3, 2, 4, 4,
+                                               3, 3, 3, 3, 3, 3, 3, 3, 4, 0, 3, 3, 2, 4, 4, 4};
     std::mt19937 rng(7);
     for (std::uint32_t width : {1u, 2u, 3u, 4u, 5u, 31u}) {
         const std::size_t n = std::size_t{width} * 3;

@@ -73,9 +73,13 @@ TEST(Unfilter, Sse2VersionMatchesScalarInPlaceAndSliding) {
 }
 #endif
 
-// Four Average rows at once against four scalar rows one after the other;
-// the last row also sliding over its own source, as in the decoder.
-TEST(Unfilter, FourAverageRowsMatchScalarRowByRow) {
+// Rows unfiltered together (four Average, two Paeth) against scalar rows one
+// after the other; the last row also sliding over its own source, as in the
+// decoder.
+using RowsKernel = void (*)(const std::uint8_t* const*, std::uint8_t* const*, const std::uint8_t*, std::size_t,
+                            unsigned);
+
+void expect_rows_match_scalar(RowsKernel kernel, FilterType filter, std::size_t rows) {
     std::mt19937 rng(99);
     for (unsigned stride : {3u, 4u}) {
         for (std::size_t pixels : {1u, 2u, 3u, 4u, 5u, 6u, 17u, 333u}) {
@@ -83,36 +87,50 @@ TEST(Unfilter, FourAverageRowsMatchScalarRowByRow) {
             for (std::size_t slide : {std::size_t{0}, std::size_t{1}, std::size_t{9}}) {
                 for (int trial = 0; trial < 10; ++trial) {
                     std::vector<std::vector<std::uint8_t>> raw;
-                    for (int k = 0; k < 4; ++k) raw.push_back(random_bytes(rng, n));
+                    for (std::size_t k = 0; k < rows; ++k) raw.push_back(random_bytes(rng, n));
                     const auto prior = trial == 0 ? std::vector<std::uint8_t>(n, 0) : random_bytes(rng, n);
 
                     std::vector<std::vector<std::uint8_t>> expected = raw;
-                    for (int k = 0; k < 4; ++k)
-                        png::unfilter_row_scalar(FilterType::average, expected[k].data(), expected[k].data(),
+                    for (std::size_t k = 0; k < rows; ++k)
+                        png::unfilter_row_scalar(filter, expected[k].data(), expected[k].data(),
                                                  k == 0 ? prior.data() : expected[k - 1].data(), n, stride);
 
-                    // Rows 0-2 into buffers of their own; row 3 written `slide`
-                    // bytes before its source (0: a buffer of its own).
-                    std::vector<std::vector<std::uint8_t>> out(3, std::vector<std::uint8_t>(n, 0xEE));
+                    // All rows but the last into buffers of their own; the last
+                    // written `slide` bytes before its source (0: a buffer of its own).
+                    std::vector<std::vector<std::uint8_t>> out(rows - 1, std::vector<std::uint8_t>(n, 0xEE));
                     std::vector<std::uint8_t> last(slide + n, 0xEE);
-                    std::copy(raw[3].begin(), raw[3].end(), last.begin() + static_cast<std::ptrdiff_t>(slide));
+                    std::copy(raw.back().begin(), raw.back().end(), last.begin() + static_cast<std::ptrdiff_t>(slide));
                     std::vector<std::uint8_t> last_separate(n, 0xEE);
                     std::uint8_t* last_dst = slide == 0 ? last_separate.data() : last.data();
-                    const std::uint8_t* const src[4] = {raw[0].data(), raw[1].data(), raw[2].data(),
-                                                        last.data() + slide};
-                    std::uint8_t* const dst[4] = {out[0].data(), out[1].data(), out[2].data(), last_dst};
-                    png::unfilter_average_rows4(src, dst, prior.data(), n, stride);
+                    std::vector<const std::uint8_t*> src;
+                    std::vector<std::uint8_t*> dst;
+                    for (std::size_t k = 0; k + 1 < rows; ++k) {
+                        src.push_back(raw[k].data());
+                        dst.push_back(out[k].data());
+                    }
+                    src.push_back(last.data() + slide);
+                    dst.push_back(last_dst);
+                    kernel(src.data(), dst.data(), prior.data(), n, stride);
 
-                    for (int k = 0; k < 3; ++k)
-                        ASSERT_EQ(out[k], expected[k]) << "row " << k << ", stride " << stride << ", " << pixels
-                                                       << " pixels, trial " << trial;
-                    const std::vector<std::uint8_t> got3(last_dst, last_dst + n);
-                    ASSERT_EQ(got3, expected[3]) << "row 3, stride " << stride << ", " << pixels << " pixels, slide "
-                                                 << slide << ", trial " << trial;
+                    for (std::size_t k = 0; k + 1 < rows; ++k)
+                        ASSERT_EQ(out[k], expected[k]) << "filter " << int(filter) << ", row " << k << ", stride "
+                                                       << stride << ", " << pixels << " pixels, trial " << trial;
+                    const std::vector<std::uint8_t> got_last(last_dst, last_dst + n);
+                    ASSERT_EQ(got_last, expected.back()) << "filter " << int(filter) << ", last row, stride " << stride
+                                                         << ", " << pixels << " pixels, slide " << slide << ", trial "
+                                                         << trial;
                 }
             }
         }
     }
+}
+
+TEST(Unfilter, FourAverageRowsMatchScalarRowByRow) {
+    expect_rows_match_scalar(png::unfilter_average_rows4, FilterType::average, 4);
+}
+
+TEST(Unfilter, TwoPaethRowsMatchScalarRowByRow) {
+    expect_rows_match_scalar(png::unfilter_paeth_rows2, FilterType::paeth, 2);
 }
 
 TEST(Unfilter, ScalarWorkedExample) {
