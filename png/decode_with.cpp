@@ -189,14 +189,19 @@ base::Result<void> decode_via_scanlines(const PngStructure& png, std::span<const
     return {};
 }
 
-}  // namespace
-
-base::Result<void> decode_into_with(std::span<const std::uint8_t> file, const DecodeOptions& options,
-                                    const ZlibBackend& backend, Image& image) {
+// No picture, the memory kept for the next one.
+void make_empty(Image& image) {
     image.width = 0;
     image.height = 0;
     image.rgb.shrink(0);
     image.alpha.shrink(0);
+}
+
+}  // namespace
+
+base::Result<void> decode_into_with(std::span<const std::uint8_t> file, const DecodeOptions& options,
+                                    const ZlibBackend& backend, Image& image) {
+    make_empty(image);
     auto structure = read_structure(file, backend.crc32);
     if (!structure) return structure.error();
     const PngStructure& png = structure.value();
@@ -218,10 +223,7 @@ base::Result<void> decode_into_with(std::span<const std::uint8_t> file, const De
                              ? decode_into_rgb_plane(png, file, backend, converter, zero_row.value(), image)
                              : decode_via_scanlines(png, file, backend, converter, zero_row.value(), image);
     if (!decoded) {
-        image.width = 0;
-        image.height = 0;
-        image.rgb.shrink(0);
-        image.alpha.shrink(0);
+        make_empty(image);
         return decoded.error();
     }
     return {};

@@ -59,12 +59,11 @@ base::Result<PixelBuffer> PixelBuffer::allocate(std::size_t size) {
 
 PixelBuffer::PixelBuffer(std::uint8_t* data, std::size_t size, void* mapping,
                          std::size_t mapping_size, Origin origin)
-    : data_(data), size_(size), capacity_(size), mapping_(mapping), mapping_size_(mapping_size), origin_(origin) {}
+    : data_(data), size_(size), mapping_(mapping), mapping_size_(mapping_size), origin_(origin) {}
 
 PixelBuffer::PixelBuffer(PixelBuffer&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)),
       mapping_(std::exchange(other.mapping_, nullptr)),
       mapping_size_(std::exchange(other.mapping_size_, 0)),
       origin_(std::exchange(other.origin_, Origin::none)) {}
@@ -74,7 +73,6 @@ PixelBuffer& PixelBuffer::operator=(PixelBuffer&& other) noexcept {
         release();
         data_ = std::exchange(other.data_, nullptr);
         size_ = std::exchange(other.size_, 0);
-        capacity_ = std::exchange(other.capacity_, 0);
         mapping_ = std::exchange(other.mapping_, nullptr);
         mapping_size_ = std::exchange(other.mapping_size_, 0);
         origin_ = std::exchange(other.origin_, Origin::none);
@@ -99,7 +97,6 @@ void PixelBuffer::release() {
     }
     data_ = nullptr;
     size_ = 0;
-    capacity_ = 0;
     mapping_ = nullptr;
     mapping_size_ = 0;
     origin_ = Origin::none;

@@ -43,13 +43,11 @@ public:
     void shrink(std::size_t size) {
         if (size < size_) size_ = size;
     }
-    // How many bytes the memory this buffer holds can show.
-    std::size_t capacity() const { return capacity_; }
     // Shows `size` bytes of the memory held, when it is large enough: bytes
     // beyond the former size keep whatever they held, they are not zeroed.
-    // Returns false, changing nothing, when `size` exceeds the capacity.
+    // Returns false, changing nothing, when the memory held is smaller.
     bool reuse(std::size_t size) {
-        if (size > capacity_) return false;
+        if (size > mapping_size_) return false;
         size_ = size;
         return true;
     }
@@ -63,9 +61,8 @@ private:
 
     std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
-    void* mapping_ = nullptr;  // start of the mapping (or heap block) to give back
-    std::size_t mapping_size_ = 0;
+    void* mapping_ = nullptr;  // start of the mapping (or heap block) to give back; data_ starts there too
+    std::size_t mapping_size_ = 0;  // its size: how many bytes the buffer can show
     Origin origin_ = Origin::none;
 };
 

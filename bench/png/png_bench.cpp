@@ -37,31 +37,39 @@ std::int64_t input_bytes(const Inputs& inputs) {
 // decoding picture after picture would: libpng's reference allocates its rows
 // anew each time and gets the previous block back from the C library; ours
 // decodes each input into the Image it filled the time before (`images`
-// lives as long as the benchmark). Fresh memory is what the start-up
-// benchmark measures.
+// lives as long as the benchmark, one per input). Fresh memory is what the
+// start-up benchmark measures.
+base::Result<void> decode_all_ours(const Inputs& inputs, const png::ZlibBackend& backend,
+                                   std::vector<png::Image>& images) {
+    images.resize(inputs.size());
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        if (auto decoded = png::decode_into_with(inputs[i].file, png::DecodeOptions{}, backend, images[i]); !decoded)
+            return decoded.error();
+        benchmark::DoNotOptimize(images[i].rgb.data());
+    }
+    return {};
+}
+
+void decode_all_libpng(const Inputs& inputs) {
+    for (const auto& input : inputs) {
+        auto image = png_bench::decode_with_libpng(input.file);
+        benchmark::DoNotOptimize(image.rgb.get());
+    }
+}
+
 void decode_ours(benchmark::State& state, const Inputs& inputs, const png::ZlibBackend& backend,
                  std::vector<png::Image>& images) {
-    images.resize(inputs.size());
     for (auto _ : state) {
-        for (std::size_t i = 0; i < inputs.size(); ++i) {
-            auto decoded = png::decode_into_with(inputs[i].file, png::DecodeOptions{}, backend, images[i]);
-            if (!decoded) {
-                state.SkipWithError(("decode failed: " + decoded.error().message).c_str());
-                return;
-            }
-            benchmark::DoNotOptimize(images[i].rgb.data());
+        if (auto decoded = decode_all_ours(inputs, backend, images); !decoded) {
+            state.SkipWithError(("decode failed: " + decoded.error().message).c_str());
+            return;
         }
     }
     state.SetBytesProcessed(state.iterations() * input_bytes(inputs));
 }
 
 void decode_libpng(benchmark::State& state, const Inputs& inputs) {
-    for (auto _ : state) {
-        for (const auto& input : inputs) {
-            auto image = png_bench::decode_with_libpng(input.file);
-            benchmark::DoNotOptimize(image.rgb.get());
-        }
-    }
+    for (auto _ : state) decode_all_libpng(inputs);
     state.SetBytesProcessed(state.iterations() * input_bytes(inputs));
 }
 
@@ -102,23 +110,17 @@ double thread_cpu_ms() {
 Round alternate_round(const Inputs& inputs, std::vector<png::Image>& images) {
     Round round;
     double start = thread_cpu_ms();
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        if (!png::decode_into_with(inputs[i].file, png::DecodeOptions{}, png::kLibdeflateBackend, images[i]))
-            std::abort();  // the same files decoded before the benchmarks started
-        benchmark::DoNotOptimize(images[i].rgb.data());
-    }
+    // The same files were decoded before the benchmarks started.
+    if (!decode_all_ours(inputs, png::kLibdeflateBackend, images)) std::abort();
     round.ours_ms = thread_cpu_ms() - start;
     start = thread_cpu_ms();
-    for (const auto& input : inputs) {
-        auto image = png_bench::decode_with_libpng(input.file);
-        benchmark::DoNotOptimize(image.rgb.get());
-    }
+    decode_all_libpng(inputs);
     round.libpng_ms = thread_cpu_ms() - start;
     return round;
 }
 
 void report_alternating_rounds(const Inputs& inputs, int rounds) {
-    std::vector<png::Image> images(inputs.size());
+    std::vector<png::Image> images;
     alternate_round(inputs, images);  // warm-up: maps the memory both sides reuse
     std::vector<double> ratios;
     for (int r = 0; r < rounds; ++r) {
