@@ -7,7 +7,7 @@ set(_resource_script ${CMAKE_SOURCE_DIR}/resources/Ombrivel.rc)
 add_executable(Ombrivel WIN32 main_win32.cpp ${_resource_script})
 set_target_properties(Ombrivel PROPERTIES SUFFIX .scr)
 target_link_libraries(Ombrivel PRIVATE ombrivel_program ui_backend_win32)
-target_link_options(Ombrivel PRIVATE -static $<$<CONFIG:Release,MinSizeRel>:-s>)
+target_link_options(Ombrivel PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 
 # The resource compiler finds the files the script names in these folders:
 # the packed layouts and the icon file are made in the build tree.

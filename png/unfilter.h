@@ -23,9 +23,10 @@ inline bool is_filter_type(std::uint8_t value) { return value <= 4; }
 void unfilter_row_scalar(FilterType type, const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior,
                          std::size_t n, unsigned stride);
 
-// The fastest version for this build: SSE2 where the compiler targets it
-// (always on x86-64) for Up and for Sub, Average and Paeth with 3- and
-// 4-byte pixels; the scalar one elsewhere.
+// The fastest version for this processor: SSE2 for Up and for Sub, Average
+// and Paeth with 3- and 4-byte pixels where the processor has it (every
+// x86-64 one; a 32-bit x86 one is asked at run time), the scalar one
+// elsewhere.
 void unfilter_row(FilterType type, const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior,
                   std::size_t n, unsigned stride);
 
@@ -46,12 +47,24 @@ void unfilter_average_rows4(const std::uint8_t* const src[4], std::uint8_t* cons
 void unfilter_paeth_rows2(const std::uint8_t* const src[2], std::uint8_t* const dst[2], const std::uint8_t* prior,
                           std::size_t n, unsigned stride);
 
-#if defined(__SSE2__)
+// Which of the two this process uses: "sse2" or "scalar".
+const char* unfilter_implementation();
+
+// The SSE2 code is built on every x86 target; on 32-bit x86 its files alone
+// are compiled for SSE2, and only called after the processor said it has it.
+#if defined(__x86_64__) || defined(__i386__)
+#define PNG_UNFILTER_SSE2 1
+
 // The SSE2 code on its own: Up for any stride; Sub, Average and Paeth for
-// stride 3 and 4 with n a multiple of the stride (the caller checks). Exposed
-// for the tests that hold it against the scalar version.
+// stride 3 and 4 with n a multiple of the stride (the caller checks, and
+// checks that the processor has SSE2). Exposed for the tests that hold it
+// against the scalar version.
 void unfilter_row_sse2(FilterType type, const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior,
                        std::size_t n, unsigned stride);
+void unfilter_average_rows4_sse2(const std::uint8_t* const src[4], std::uint8_t* const dst[4],
+                                 const std::uint8_t* prior, std::size_t n, unsigned stride);
+void unfilter_paeth_rows2_sse2(const std::uint8_t* const src[2], std::uint8_t* const dst[2], const std::uint8_t* prior,
+                               std::size_t n, unsigned stride);
 #endif
 
 }  // namespace png

@@ -12,9 +12,11 @@
 #include "png/sse2_pixels.h"
 #include "png/sse2_predictors.h"
 
-namespace png {
+#if !defined(__SSE2__)
+#error "this file is compiled for SSE2 (see png/CMakeLists.txt)"
+#endif
 
-#if defined(__SSE2__)
+namespace png {
 namespace {
 
 constexpr unsigned kRows = 4;
@@ -103,16 +105,11 @@ private:
 };
 
 }  // namespace
-#endif  // __SSE2__
 
-void unfilter_average_rows4(const std::uint8_t* const src[4], std::uint8_t* const dst[4], const std::uint8_t* prior,
-                            std::size_t n, unsigned stride) {
-#if defined(__SSE2__)
-    if (stride == 3 && n % 3 == 0) return AverageRows<3>(src, dst, prior, n).run();
-    if (stride == 4 && n % 4 == 0) return AverageRows<4>(src, dst, prior, n).run();
-#endif
-    for (unsigned k = 0; k < 4; ++k)
-        unfilter_row(FilterType::average, src[k], dst[k], k == 0 ? prior : dst[k - 1], n, stride);
+void unfilter_average_rows4_sse2(const std::uint8_t* const src[4], std::uint8_t* const dst[4],
+                                 const std::uint8_t* prior, std::size_t n, unsigned stride) {
+    if (stride == 3) AverageRows<3>(src, dst, prior, n).run();
+    else AverageRows<4>(src, dst, prior, n).run();
 }
 
 }  // namespace png

@@ -11,9 +11,11 @@
 #include "png/sse2_predictors.h"
 #include "png/unfilter.h"
 
-namespace png {
+#if !defined(__SSE2__)
+#error "this file is compiled for SSE2 (see png/CMakeLists.txt)"
+#endif
 
-#if defined(__SSE2__)
+namespace png {
 namespace {
 
 using sse2::load_bytes;
@@ -90,16 +92,11 @@ private:
 };
 
 }  // namespace
-#endif  // __SSE2__
 
-void unfilter_paeth_rows2(const std::uint8_t* const src[2], std::uint8_t* const dst[2], const std::uint8_t* prior,
-                          std::size_t n, unsigned stride) {
-#if defined(__SSE2__)
-    if (stride == 3 && n % 3 == 0) return PaethRows<3>(src, dst, prior, n).run();
-    if (stride == 4 && n % 4 == 0) return PaethRows<4>(src, dst, prior, n).run();
-#endif
-    for (unsigned k = 0; k < 2; ++k)
-        unfilter_row(FilterType::paeth, src[k], dst[k], k == 0 ? prior : dst[k - 1], n, stride);
+void unfilter_paeth_rows2_sse2(const std::uint8_t* const src[2], std::uint8_t* const dst[2], const std::uint8_t* prior,
+                               std::size_t n, unsigned stride) {
+    if (stride == 3) PaethRows<3>(src, dst, prior, n).run();
+    else PaethRows<4>(src, dst, prior, n).run();
 }
 
 }  // namespace png

@@ -4,7 +4,9 @@
 // depend on the unfiltered pixel to the left, so for 3- and 4-byte pixels
 // their loop walks pixel by pixel, but computes all channels of a pixel at
 // once.
-#if defined(__SSE2__)
+#if !defined(__SSE2__)
+#error "this file is compiled for SSE2 (see png/CMakeLists.txt)"
+#endif
 
 #include <emmintrin.h>
 
@@ -167,5 +169,3 @@ void unfilter_row_sse2(FilterType type, const std::uint8_t* src, std::uint8_t* d
 }
 
 }  // namespace png
-
-#endif  // __SSE2__

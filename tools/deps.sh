@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing Ombrivel need.
-# Safe to run again: it installs only what is missing. Needs root (apt-get).
+# Installs the Debian packages that building and testing Ombrivel need, and
+# makes this machine able to run the 32-bit Windows product (see
+# tools/i386-emulation.sh). Safe to run again: it installs only what is
+# missing. Needs root (apt-get, dpkg, binfmt_misc).
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 
 packages=(
   cmake g++ make pkg-config
@@ -11,9 +14,18 @@ packages=(
   clang libclang-rt-14-dev                              # libFuzzer targets
   mingw-w64 libz-mingw-w64-dev                          # the Windows builds
   xvfb xdotool imagemagick x11-utils                    # end-to-end tests in real X windows
-  wine64 icoutils binutils-mingw-w64-i686               # the Windows build under Wine, resource checks
+  wine wine64 icoutils binutils-mingw-w64-i686          # the Windows builds under Wine, resource checks
+  wine32:i386 qemu-user-static                          # the 32-bit product: 32-bit Wine, run by qemu
   valgrind
 )
+
+if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
+
+# 32-bit Wine comes from Debian's i386 architecture.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "deps: adding the i386 architecture"
+  $SUDO dpkg --add-architecture i386
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,7 +33,8 @@ for p in "${packages[@]}"; do
 done
 if ((${#missing[@]})); then
   echo "deps: installing ${missing[*]}"
-  if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+$SUDO bash "$here/i386-emulation.sh"

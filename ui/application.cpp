@@ -50,7 +50,8 @@ void Application::ShowException(const std::string& message) {
 void Application::FormHidden(Form& form) {
     if (active_form_ != &form) return;
     active_form_ = nullptr;
-    if (main_form_ && main_form_ != &form && main_form_->Visible() && !main_form_->Embedded()) {
+    if (main_form_ && main_form_ != &form && main_form_->Visible() && !main_form_->Embedded() &&
+        main_form_->WindowState() != wsMinimized) {
         backend_.activate_window(main_form_->Handle());
         active_form_ = main_form_;
     }
@@ -86,6 +87,9 @@ void Application::Settled() {
 void Application::Run() {
     if (!main_form_ || running_) return;
     running_ = true;
+    // A start maximized or minimized (without activation) that the process
+    // was asked for applies to the main window.
+    main_form_->SetWindowState(backend_.requested_window_state());
     main_form_->Show();
     Settled();
 
@@ -122,7 +126,6 @@ void Application::Dispatch(const NativeEvent& event) {
     if (!form) return;
     switch (event.kind) {
     case EventKind::PointerMove:
-        backend_.set_pointer_hidden(form->Handle(), form->Cursor() == crNone);
         Guarded([&] { form->Pointer().Move(event.position, event.shift.Has(ShiftState::Left)); });
         break;
     case EventKind::PointerLeave:
@@ -145,6 +148,9 @@ void Application::Dispatch(const NativeEvent& event) {
         break;
     case EventKind::Destroyed:
         form->HandleDestroyed();
+        break;
+    case EventKind::StateChanged:
+        form->HandleStateChanged(event.state, event.area);
         break;
     case EventKind::Shutdown:
         break;

@@ -45,6 +45,9 @@ enum class EventKind {
     Activated,     // the user made `window` the active window (by a click, say)
     Expose,        // `area` of `window` must be put on the screen again from the kept frame
     Destroyed,     // `window` was destroyed from outside (its parent host went away)
+    StateChanged,  // `window` was maximized, minimized or restored (after show_window_state, or
+                   // by the user): its `state`, and in `area` its bounds now (as set_window_bounds
+                   // takes them; left as they were while minimized)
     Shutdown,      // the process is asked to end from outside; the run loop stops
 };
 
@@ -56,6 +59,7 @@ struct NativeEvent {
     int key = 0;
     ShiftState shift;
     Rect area;
+    TWindowState state = wsNormal;
 };
 
 inline NativeEvent MakeEvent(EventKind kind, WindowHandle window = 0) {
@@ -83,7 +87,16 @@ public:
     // Position relative to the parent's client area for a child window,
     // screen position otherwise.
     virtual void set_window_bounds(WindowHandle window, const Rect& bounds) = 0;
+    // With `activate`, a top-level window becomes the active window; a window
+    // placed inside another program's window (set_parent) takes the keyboard
+    // focus instead, leaving the activation to that program's window.
     virtual void show_window(WindowHandle window, bool activate) = 0;
+    // Shows `window` maximized (filling its monitor, or its parent's client
+    // area; activated) or minimized (as an icon, not activated; the windows
+    // it owns hide with it until it is restored). A change of state is
+    // reported by a StateChanged event with the bounds it gave; wsNormal
+    // restores the window and activates it.
+    virtual void show_window_state(WindowHandle window, TWindowState state) = 0;
     virtual void hide_window(WindowHandle window) = 0;
     virtual void activate_window(WindowHandle window) = 0;
     // Makes `parent` (any window, also another program's) the parent of our
@@ -107,6 +120,10 @@ public:
     virtual int density(WindowHandle window) = 0;     // dots per inch of the window's monitor
     virtual TColor system_color(int index) = 0;       // e.g. kSystemColorBtnFace
     virtual TimeMs now() = 0;
+    // How the process was asked to show its main window when it was started
+    // (the show command a shortcut or `start /max` passes on Windows); wsNormal
+    // when nothing was asked.
+    virtual TWindowState requested_window_state() = 0;
     // Blocks until at least one event is appended to `out` or `deadline` (on
     // the now() clock) has come. No deadline: wait for an event.
     virtual void wait_events(std::optional<TimeMs> deadline, std::vector<NativeEvent>& out) = 0;

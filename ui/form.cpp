@@ -46,10 +46,19 @@ void Form::SetBounds(int left, int top, int width, int height) { ApplyBounds(Rec
 
 void Form::ApplyBounds(const Rect& bounds) {
     if (bounds == bounds_) return;
+    TakeBounds(bounds);
+    if (handle_) app_.backend().set_window_bounds(handle_, bounds_);
+}
+
+void Form::TakeBounds(const Rect& bounds) {
     const bool resized = bounds.Width() != bounds_.Width() || bounds.Height() != bounds_.Height();
     bounds_ = bounds;
-    if (handle_) app_.backend().set_window_bounds(handle_, bounds_);
     if (resized) InvalidateRect({0, 0, bounds_.Width(), bounds_.Height()});
+}
+
+void Form::HandleStateChanged(TWindowState state, const Rect& bounds) {
+    window_state_ = state;
+    if (state != wsMinimized) TakeBounds(bounds);
 }
 
 // --- visibility ---
@@ -64,8 +73,15 @@ void Form::Show() {
     visible_ = true;
     if (!was_visible) InvalidateRect({0, 0, Width(), Height()});
     Repaint();  // the first frame is ready before the window maps
-    app_.backend().show_window(handle_, true);
-    app_.SetActiveForm(this);
+    if (window_state_ == wsNormal) app_.backend().show_window(handle_, true);
+    else app_.backend().show_window_state(handle_, window_state_);
+    if (window_state_ != wsMinimized) app_.SetActiveForm(this);
+}
+
+void Form::SetWindowState(TWindowState state) {
+    if (state == window_state_) return;
+    window_state_ = state;
+    if (visible_) app_.backend().show_window_state(handle_, state);
 }
 
 void Form::Hide() {
@@ -73,6 +89,11 @@ void Form::Hide() {
     visible_ = false;
     app_.backend().hide_window(handle_);
     app_.FormHidden(*this);
+}
+
+void Form::SetCursor(TCursor cursor) {
+    cursor_ = cursor;
+    if (handle_) app_.backend().set_pointer_hidden(handle_, cursor == crNone);
 }
 
 void Form::SetColor(TColor color) {

@@ -58,7 +58,13 @@ public:
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption) { caption_ = caption; }
     TCursor Cursor() const { return cursor_; }
-    void SetCursor(TCursor cursor) { cursor_ = cursor; }
+    // The shape the pointer takes over this window from its next update
+    // there (a move, or the window appearing under it); crNone hides it.
+    void SetCursor(TCursor cursor);
+    // Normal, minimized or maximized. Set before the window is shown, it is
+    // how the window shows; set while it is shown, it changes it at once.
+    TWindowState WindowState() const { return window_state_; }
+    void SetWindowState(TWindowState state);
     int FontHeight() const { return font_height_; }
 
     WindowHandle Handle() const { return handle_; }
@@ -97,6 +103,9 @@ public:
     void HandleKeyDown(int key, ShiftState shift);
     PointerTracker& Pointer() { return pointer_; }
     void HandleDestroyed();
+    // The platform maximized, minimized or restored the window; `bounds` are
+    // its bounds now (unchanged while minimized).
+    void HandleStateChanged(TWindowState state, const Rect& bounds);
 
 protected:
     // Lists the fields and handlers that the layout binds by name.
@@ -105,6 +114,8 @@ protected:
 private:
     friend class LayoutLoader;
     void ApplyBounds(const Rect& bounds);
+    // The new bounds, without telling the platform (which made them).
+    void TakeBounds(const Rect& bounds);
     void Compose(const Rect& area);
     std::uint32_t BackgroundPixel() const;
 
@@ -118,6 +129,7 @@ private:
     TColor color_ = clBtnFace;
     std::string caption_;
     TCursor cursor_ = crDefault;
+    TWindowState window_state_ = wsNormal;
     int font_height_ = -11;
     std::vector<std::unique_ptr<Control>> controls_;
     std::vector<std::unique_ptr<Timer>> timers_;

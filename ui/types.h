@@ -26,6 +26,11 @@ using enum CloseAction;
 enum class BorderStyle { bsNone, bsSizeable };
 using enum BorderStyle;
 
+// How a window is shown: at its own bounds, as an icon (minimized), or
+// filling its monitor or its parent window (maximized).
+enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
+using enum TWindowState;
+
 // Shift state of a key or pointer event, as bit flags.
 struct ShiftState {
     enum : std::uint8_t { Shift = 1, Alt = 2, Ctrl = 4, Left = 8, Right = 16, Middle = 32 };

@@ -22,6 +22,7 @@ public:
     void destroy_window(ui::WindowHandle) override {}
     void set_window_bounds(ui::WindowHandle, const ui::Rect&) override {}
     void show_window(ui::WindowHandle, bool) override {}
+    void show_window_state(ui::WindowHandle, ui::TWindowState) override {}
     void hide_window(ui::WindowHandle) override {}
     void activate_window(ui::WindowHandle) override {}
     bool set_parent(ui::WindowHandle, ui::WindowHandle) override { return false; }
@@ -44,6 +45,7 @@ public:
     int density(ui::WindowHandle) override { return 96; }
     ui::TColor system_color(int) override { return 0; }
     ui::TimeMs now() override { return 0; }
+    ui::TWindowState requested_window_state() override { return ui::wsNormal; }
     void wait_events(std::optional<ui::TimeMs>, std::vector<ui::NativeEvent>&) override {}
     void report_error(const std::string&, const std::string&) override {}
     std::string command_line() override { return "bench"; }

@@ -60,7 +60,7 @@ TEST(Unfilter, DispatchedVersionMatchesScalarInPlaceAndSliding) {
         expect_same_as_scalar(png::unfilter_row, "unfilter_row", slide);
 }
 
-#if defined(__SSE2__)
+#if PNG_UNFILTER_SSE2
 TEST(Unfilter, Sse2VersionMatchesScalarInPlaceAndSliding) {
     const Unfilter sse2 = [](FilterType f, const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior,
                              std::size_t n, unsigned stride) {

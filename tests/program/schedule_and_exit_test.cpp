@@ -165,6 +165,10 @@ TEST(Preview, InputOverItEndsNothingButAKeyToTheSplashDoes) {
     EXPECT_TRUE(quiet.Has("10000 slide Image2"));  // the timers run; the slides lie outside the host
     EXPECT_EQ(quiet.lines.back(), "25000 exit 0");
 
+    // The slideshow window inside the host has the keyboard from the start,
+    // also under the splash's second; a click gives the splash the keys.
+    const SimResult early = RunSim("--until 5000 --host 152x112", "wait 300\nkey a\nkey Esc\n", "/p HOST");
+    EXPECT_EQ(early.TimeOf("terminate"), -1);
     const SimResult splash = RunSim("--until 5000 --host 152x112", "wait 400\nmove 800 500\nclick\nkey a\n", "/p HOST");
     EXPECT_EQ(splash.TimeOf("terminate"), 400);
 }

@@ -120,19 +120,23 @@ TEST(Keys, TabWithoutAltOrCtrlNeverReachesTheHandler) {
     }
 }
 
-TEST(Pointer, ShapeNoneHidesThePointerFromTheNextMove) {
-    Harness h;
+// The shape a handler sets is the platform's from then on: the very first
+// update of the pointer over the window uses it, and a later change shows at
+// the next update.
+TEST(Pointer, TheShapeSetByAHandlerIsUsedFromTheFirstUpdate) {
+    ui::headless::Config config;
+    config.pointer = ui::Point{5, 5};  // resting where the main window appears
+    Harness h(config);
     journal().on_create = [](ui::Form& f) { f.SetCursor(ui::crNone); };
     h.Start();
-    h.backend.At(5, [&] { EXPECT_FALSE(h.backend.PointerHiddenOver(h.main->Handle())); });
-    h.backend.MovePointer(10, {5, 5});
-    h.backend.At(15, [&] {
-        EXPECT_TRUE(h.backend.PointerHiddenOver(h.main->Handle()));
+    h.backend.At(1, [&] {
+        EXPECT_FALSE(h.backend.PointerShown());
         h.main->SetCursor(1);  // no registered shape: the standard arrow
     });
-    h.backend.MovePointer(20, {6, 5});
-    h.RunUntil(30);
-    EXPECT_FALSE(h.backend.PointerHiddenOver(h.main->Handle()));
+    h.backend.At(2, [&] { EXPECT_FALSE(h.backend.PointerShown()); });  // not before the next update
+    h.backend.MovePointer(10, {6, 5});
+    h.RunUntil(20);
+    EXPECT_TRUE(h.backend.PointerShown());
 }
 
 }  // namespace

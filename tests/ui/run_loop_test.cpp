@@ -96,6 +96,42 @@ TEST(Windows, LaterWindowsAreOwnedByTheMainWindowAndStayAbove) {
     EXPECT_EQ(h.lines().back(), "main key 65");
 }
 
+// A start maximized fills the screen and behaves as usual; a start
+// minimized shows nothing and takes no keys until the user restores the
+// main window, which brings the window it owns back with it.
+TEST(Windows, TheStartRequestMaximizesOrMinimizesTheMainWindow) {
+    {
+        ui::headless::Config config;
+        config.start_state = ui::wsMaximized;
+        Harness h(config);
+        h.Start(true);
+        h.backend.PressKey(10, 'A');
+        h.RunUntil(20);
+        EXPECT_EQ(h.main->WindowState(), ui::wsMaximized);
+        EXPECT_EQ(h.backend.ScreenRect(h.main->Handle()), ui::Rect::FromBounds(0, 0, 1920, 1080));
+        EXPECT_EQ(h.main->Width(), 1920);
+        EXPECT_EQ(h.main->Height(), 1080);
+        EXPECT_EQ(h.lines().back(), "main key 65");
+    }
+    {
+        ui::headless::Config config;
+        config.start_state = ui::wsMinimized;
+        Harness h(config);
+        h.Start(true);
+        h.backend.PressKey(10, 'A');
+        h.backend.At(15, [&] {
+            EXPECT_TRUE(h.backend.VisibleStack().empty());
+            EXPECT_EQ(h.main->WindowState(), ui::wsMinimized);
+        });
+        h.backend.RestoreFromTaskbar(20);
+        h.backend.PressKey(30, 'B');
+        h.RunUntil(40);
+        EXPECT_EQ(Ticks(h.lines(), false), (Lines{"main create", "second create", "main key 66"}));
+        EXPECT_EQ(h.main->WindowState(), ui::wsNormal);
+        EXPECT_EQ(h.backend.VisibleStack(), (std::vector<ui::WindowHandle>{h.main->Handle(), h.second->Handle()}));
+    }
+}
+
 TEST(Windows, ClosingHidesAnOwnedWindowAndGivesActivationBack) {
     Harness h;
     h.Start(true);

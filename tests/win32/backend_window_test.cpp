@@ -76,6 +76,76 @@ TEST_F(BackendTest, SetParentPlacesTheWindowInsideAForeignWindow) {
     EXPECT_TRUE(GetWindowLongW(Hwnd(window), GWL_STYLE) & WS_POPUP);
 }
 
+// The preview shown inside its host takes the keyboard from the splash-like
+// window that was active before: keys reach it.
+TEST_F(BackendTest, AWindowShownInsideAHostTakesTheKeyboard) {
+    HWND host = MakeForeignWindow(Rect::FromBounds(100, 90, 152, 112));
+    const ui::WindowHandle splash = MakeWindow(Rect::FromBounds(300, 300, 50, 50));
+    const ui::WindowHandle window = MakeWindow(Rect::FromBounds(0, 0, 152, 112));
+    backend_.show_window(splash, true);
+    ASSERT_TRUE(backend_.set_parent(window, reinterpret_cast<ui::WindowHandle>(host)));
+    backend_.show_window(window, true);
+    EXPECT_EQ(GetFocus(), Hwnd(window));
+    EXPECT_NE(GetActiveWindow(), Hwnd(splash));
+    CollectFor(50);
+    INPUT key[2]{};
+    key[0].type = key[1].type = INPUT_KEYBOARD;
+    key[0].ki.wVk = key[1].ki.wVk = 'Q';
+    key[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ASSERT_EQ(SendInput(2, key, sizeof(INPUT)), 2u);
+    const auto pressed = WaitFor([](const ui::NativeEvent& e) { return e.kind == ui::EventKind::KeyDown; });
+    ASSERT_TRUE(pressed.has_value());
+    EXPECT_EQ(pressed->window, window);
+}
+
+// A start maximized: the window fills the screen, and the framework hears
+// of its new bounds.
+TEST_F(BackendTest, ShowingMaximizedFillsTheScreenAndReportsIt) {
+    const ui::WindowHandle window = MakeWindow(Rect::FromBounds(10, 10, 80, 60));
+    backend_.show_window_state(window, ui::wsMaximized);
+    EXPECT_TRUE(IsZoomed(Hwnd(window)));
+    EXPECT_EQ(GetActiveWindow(), Hwnd(window));
+    const auto changed = WaitForKind(ui::EventKind::StateChanged, window);
+    ASSERT_TRUE(changed.has_value());
+    EXPECT_EQ(changed->state, ui::wsMaximized);
+    const ui::Size screen = backend_.screen_size();
+    EXPECT_EQ(changed->area, Rect::FromBounds(0, 0, screen.width, screen.height));
+    EXPECT_EQ(ScreenRectOf(Hwnd(window)), changed->area);
+}
+
+// A start minimized: an icon, not activated, its owned windows hidden with
+// it; restoring it (as the taskbar button does) is reported with the bounds
+// it had and brings back the owned window that went with it, but not one
+// that was hidden meanwhile (the splash closing while the show is an icon).
+TEST_F(BackendTest, ShowingMinimizedHidesTheOwnedWindowsUntilItIsRestored) {
+    const Rect bounds = Rect::FromBounds(10, 10, 80, 60);
+    const ui::WindowHandle owner = MakeWindow(bounds);
+    const ui::WindowHandle owned = MakeWindow(Rect::FromBounds(20, 20, 30, 30), owner);
+    const ui::WindowHandle closed = MakeWindow(Rect::FromBounds(60, 20, 30, 30), owner);
+    HWND other = MakeForeignWindow(Rect::FromBounds(200, 200, 40, 40));
+    backend_.show_window(owned, false);
+    backend_.show_window(closed, false);
+    SetActiveWindow(other);
+    backend_.show_window_state(owner, ui::wsMinimized);
+    EXPECT_TRUE(IsIconic(Hwnd(owner)));
+    EXPECT_EQ(GetActiveWindow(), other);
+    EXPECT_FALSE(IsWindowVisible(Hwnd(owned)));
+    EXPECT_FALSE(IsWindowVisible(Hwnd(closed)));
+    backend_.hide_window(closed);
+    const auto minimized = WaitForKind(ui::EventKind::StateChanged, owner);
+    ASSERT_TRUE(minimized.has_value());
+    EXPECT_EQ(minimized->state, ui::wsMinimized);
+
+    seen_.clear();
+    ShowWindow(Hwnd(owner), SW_RESTORE);
+    const auto restored = WaitForKind(ui::EventKind::StateChanged, owner);
+    ASSERT_TRUE(restored.has_value());
+    EXPECT_EQ(restored->state, ui::wsNormal);
+    EXPECT_EQ(restored->area, bounds);
+    EXPECT_TRUE(IsWindowVisible(Hwnd(owned)));
+    EXPECT_FALSE(IsWindowVisible(Hwnd(closed)));
+}
+
 // A handle from the command line may be anything.
 TEST_F(BackendTest, HandlesThatNameNoWindowAreRefused) {
     HWND gone = MakeForeignWindow(Rect::FromBounds(0, 0, 10, 10));

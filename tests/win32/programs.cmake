@@ -7,7 +7,6 @@ set(_win32_tests ${CMAKE_SOURCE_DIR}/tests/win32)
 add_executable(preview_host ${_win32_tests}/preview_host.cpp)
 target_compile_definitions(preview_host PRIVATE _WIN32_WINNT=0x0600 UNICODE _UNICODE)
 target_link_libraries(preview_host PRIVATE user32 shell32)
-target_link_options(preview_host PRIVATE -static)
 
 # The backend's own tests on GoogleTest, built from Debian's googletest
 # sources for Windows; only in the x86-64 build, the one that runs under Wine.
@@ -27,7 +26,6 @@ elseif(EXISTS ${OMBRIVEL_GOOGLETEST_SOURCE}/CMakeLists.txt)
     ${_win32_tests}/input_translation_test.cpp)
   target_include_directories(win32_backend_test PRIVATE ${_win32_tests})
   target_link_libraries(win32_backend_test PRIVATE ui_backend_win32 gtest gtest_main)
-  target_link_options(win32_backend_test PRIVATE -static)
 else()
   message(STATUS "googletest sources not found at ${OMBRIVEL_GOOGLETEST_SOURCE}: win32_backend_test not built")
 endif()

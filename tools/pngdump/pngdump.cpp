@@ -1,4 +1,5 @@
 // pngdump FILE
+// pngdump --unfilter
 //
 // Decodes FILE with the project's PNG decoder (no gamma mapping) and writes
 // the picture to standard output as raw RGBA8: 4 bytes per pixel, rows top to
@@ -6,6 +7,8 @@
 // On an unreadable or malformed file: one line "pngdump: FILE: reason" on
 // standard error, nothing on standard output, exit status 1.
 // Wrong usage: a usage line on standard error, exit status 2.
+// --unfilter prints which unfilter code this processor gets ("sse2" or
+// "scalar") and exits with status 0.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "png/png_decoder.h"
+#include "png/unfilter.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -52,10 +56,16 @@ int fail(const char* path, const std::string& reason) {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: pngdump FILE   (writes the decoded picture as raw RGBA8 to stdout)\n");
+        std::fprintf(stderr,
+                     "usage: pngdump FILE   (writes the decoded picture as raw RGBA8 to stdout)\n"
+                     "       pngdump --unfilter   (the unfilter code this processor gets)\n");
         return 2;
     }
     const char* path = argv[1];
+    if (std::string(path) == "--unfilter") {
+        std::puts(png::unfilter_implementation());
+        return 0;
+    }
     auto file = read_whole_file(path);
     if (!file) return fail(path, file.error().message);
     const auto image = png::decode(file.value(), png::DecodeOptions{.apply_gamma = false});

@@ -33,10 +33,10 @@ void HeadlessBackend::ReleaseButton(TimeMs at, MouseButton button) {
 
 void HeadlessBackend::PressKey(TimeMs at, int key, ShiftState shift) {
     Schedule(at, [this, key, shift](std::vector<NativeEvent>& out) {
-        if (!active_ || !windows_.count(active_)) return;  // no window has the keyboard
+        if (!focus_ || !windows_.count(focus_)) return;  // no window has the keyboard
         NativeEvent e;
         e.kind = EventKind::KeyDown;
-        e.window = active_;
+        e.window = focus_;
         e.key = key;
         e.shift = shift;
         e.shift.bits |= ButtonState().bits;
@@ -50,6 +50,22 @@ void HeadlessBackend::Busy(TimeMs at, TimeMs duration) {
 
 void HeadlessBackend::Stop(TimeMs at) {
     Schedule(at, [](std::vector<NativeEvent>& out) { out.push_back(MakeEvent(EventKind::Shutdown)); });
+}
+
+void HeadlessBackend::RestoreFromTaskbar(TimeMs at) {
+    Schedule(at, [this](std::vector<NativeEvent>& out) {
+        for (auto& [h, w] : windows_) {
+            if (!w.taskbar_button || w.state != wsMinimized) continue;
+            w.state = wsNormal;
+            activate_window(h);
+            NativeEvent restored = MakeEvent(EventKind::StateChanged, h);
+            restored.area = w.bounds;
+            out.push_back(restored);
+            out.push_back(MakeEvent(EventKind::Activated, h));
+            PointerSurfaceChanged();
+            return;
+        }
+    });
 }
 
 void HeadlessBackend::At(TimeMs at, std::function<void()> action) {
@@ -101,6 +117,7 @@ void HeadlessBackend::DeliverMove(Point to, std::vector<NativeEvent>& out) {
         }
     }
     under_pointer_ = target;
+    pointer_shown_ = !(target && windows_.at(target).ours && windows_.at(target).pointer_hidden);
     if (!target || !windows_.at(target).ours) return;
     const Rect r = ScreenRect(target);
     NativeEvent e;
@@ -168,6 +185,7 @@ void HeadlessBackend::DestroyHostWindow(TimeMs at, WindowHandle host) {
         windows_.erase(host);
         std::erase(stack_, host);
         if (active_ == host) active_ = 0;
+        if (focus_ && (!windows_.count(focus_) || !windows_.at(focus_).visible)) focus_ = 0;
         if (under_pointer_ == host) under_pointer_ = 0;
         PointerSurfaceChanged();
     });
@@ -178,6 +196,7 @@ WindowHandle HeadlessBackend::create_window(const NativeWindowParams& params) {
     Window w;
     w.bounds = params.bounds;
     w.owner = params.owner;
+    w.taskbar_button = params.taskbar_button;
     windows_[h] = std::move(w);
     stack_.push_back(h);
     Raise(h);
@@ -188,6 +207,7 @@ void HeadlessBackend::destroy_window(WindowHandle window) {
     windows_.erase(window);
     std::erase(stack_, window);
     if (active_ == window) active_ = 0;
+    if (focus_ == window) focus_ = 0;
     if (capture_ == window) capture_ = 0;
     if (under_pointer_ == window) under_pointer_ = 0;
     PointerSurfaceChanged();
@@ -223,9 +243,55 @@ void HeadlessBackend::show_window(WindowHandle window, bool activate) {
     it->second.visible = true;
     if (!it->second.parent) {
         Raise(window);
-        if (activate) active_ = window;
+        if (activate) active_ = focus_ = window;
+    } else if (activate) {
+        // Inside a host: the keyboard comes to us, the host's window is the active one.
+        active_ = TopLevelOf(window);
+        focus_ = window;
     }
     PointerSurfaceChanged();
+}
+
+void HeadlessBackend::show_window_state(WindowHandle window, TWindowState state) {
+    auto it = windows_.find(window);
+    if (it == windows_.end()) return;
+    Window& w = it->second;
+    if (state == wsMinimized) {
+        w.visible = true;
+        w.state = wsMinimized;
+        DropActivation(window);
+    } else {
+        if (state == wsMaximized) {
+            const Rect parent = ScreenRect(w.parent);
+            w.bounds = w.parent ? Rect::FromBounds(0, 0, parent.Width(), parent.Height())
+                                : Rect::FromBounds(0, 0, config_.screen.width, config_.screen.height);
+        }
+        w.state = state;
+        show_window(window, true);
+    }
+    ReportState(window);
+    PointerSurfaceChanged();
+}
+
+void HeadlessBackend::ReportState(WindowHandle window) {
+    Schedule(now_, [this, window](std::vector<NativeEvent>& out) {
+        auto it = windows_.find(window);
+        if (it == windows_.end()) return;
+        NativeEvent e = MakeEvent(EventKind::StateChanged, window);
+        e.state = it->second.state;
+        e.area = it->second.bounds;
+        out.push_back(e);
+    });
+}
+
+void HeadlessBackend::DropActivation(WindowHandle window) {
+    auto owned_by_window = [&](WindowHandle h) {
+        for (; h && windows_.count(h); h = windows_.at(h).owner)
+            if (h == window) return true;
+        return false;
+    };
+    if (owned_by_window(active_)) active_ = 0;
+    if (owned_by_window(focus_)) focus_ = 0;
 }
 
 void HeadlessBackend::hide_window(WindowHandle window) {
@@ -233,13 +299,14 @@ void HeadlessBackend::hide_window(WindowHandle window) {
     if (it == windows_.end()) return;
     it->second.visible = false;
     if (active_ == window) active_ = 0;
+    if (focus_ == window) focus_ = 0;
     PointerSurfaceChanged();
 }
 
 void HeadlessBackend::activate_window(WindowHandle window) {
     if (!windows_.count(window) || windows_.at(window).parent) return;
     Raise(window);
-    active_ = window;
+    active_ = focus_ = window;
 }
 
 bool HeadlessBackend::set_parent(WindowHandle window, WindowHandle parent) {
@@ -248,6 +315,7 @@ bool HeadlessBackend::set_parent(WindowHandle window, WindowHandle parent) {
     it->second.parent = parent;
     std::erase(stack_, window);
     if (active_ == window) active_ = 0;
+    if (focus_ == window) focus_ = 0;
     PointerSurfaceChanged();
     return true;
 }
@@ -300,13 +368,28 @@ Rect HeadlessBackend::ScreenRect(WindowHandle window) const {
     return r;
 }
 
+bool HeadlessBackend::Iconified(WindowHandle window) const {
+    for (WindowHandle h = window; h;) {
+        auto it = windows_.find(h);
+        if (it == windows_.end()) return false;
+        if (it->second.state == wsMinimized) return true;
+        h = it->second.owner;
+    }
+    return false;
+}
+
 bool HeadlessBackend::ShownOnScreen(WindowHandle window) const {
     for (WindowHandle h = window; h;) {
         auto it = windows_.find(h);
-        if (it == windows_.end() || !it->second.visible) return false;
+        if (it == windows_.end() || !it->second.visible || Iconified(h)) return false;
         h = it->second.parent;
     }
     return true;
+}
+
+TWindowState HeadlessBackend::StateOf(WindowHandle window) const {
+    auto it = windows_.find(window);
+    return it == windows_.end() ? wsNormal : it->second.state;
 }
 
 bool HeadlessBackend::IsVisible(WindowHandle window) const { return windows_.count(window) && ShownOnScreen(window); }
@@ -324,7 +407,7 @@ WindowHandle HeadlessBackend::ParentOf(WindowHandle window) const {
 std::vector<WindowHandle> HeadlessBackend::VisibleStack() const {
     std::vector<WindowHandle> out;
     for (WindowHandle h : stack_)
-        if (windows_.at(h).visible) out.push_back(h);
+        if (ShownOnScreen(h)) out.push_back(h);
     return out;
 }
 
@@ -337,8 +420,7 @@ WindowHandle HeadlessBackend::ChildAt(WindowHandle window, Point p) const {
 
 WindowHandle HeadlessBackend::WindowAt(Point p) const {
     for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
-        const Window& w = windows_.at(*it);
-        if (!w.visible || !ScreenRect(*it).Contains(p)) continue;
+        if (!ShownOnScreen(*it) || !ScreenRect(*it).Contains(p)) continue;
         const WindowHandle child = ChildAt(*it, p);
         return child ? child : *it;
     }
@@ -365,7 +447,7 @@ Bitmap HeadlessBackend::Snapshot() const {
     Bitmap screen(config_.screen.width, config_.screen.height);
     for (WindowHandle h : stack_) {
         const Window& w = windows_.at(h);
-        if (w.visible) DrawWindow(screen, h, {w.bounds.left, w.bounds.top}, screen.Area());
+        if (ShownOnScreen(h)) DrawWindow(screen, h, {w.bounds.left, w.bounds.top}, screen.Area());
     }
     return screen;
 }

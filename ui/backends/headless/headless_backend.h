@@ -8,6 +8,12 @@
 // moves only when the run loop waits, straight to the next timer or input.
 // The same inputs always give the same results.
 //
+// Keys go to the window with the keyboard focus: the active window, or a
+// window of ours inside a host window that was shown with activation (it
+// takes the focus, the host keeps the activation). A minimized window and
+// the windows it owns are not on the screen until it is restored. The
+// pointer takes the shape of the window under it at each pointer update.
+//
 // As on the real systems, a window that appears or goes away under a
 // resting pointer gets the pointer without it moving: the window now under
 // it is sent a pointer move (and the one it left its leave report).
@@ -33,6 +39,7 @@ struct Config {
     std::optional<Point> pointer;  // default: the screen's centre
     std::string command_line = "ombrivel-sim";
     std::string program_path = "ombrivel-sim";
+    TWindowState start_state = wsNormal;  // how the process is asked to show its main window
 };
 
 struct ReportedError {
@@ -54,6 +61,9 @@ public:
     void Busy(TimeMs at, TimeMs duration);
     // The process is ended from outside.
     void Stop(TimeMs at);
+    // The user clicks the taskbar button of a minimized window of ours: it
+    // shows again, with the windows it owns, and becomes the active window.
+    void RestoreFromTaskbar(TimeMs at);
     // Runs `action` once everything before `at` has been handled (a snapshot, say).
     void At(TimeMs at, std::function<void()> action);
 
@@ -71,7 +81,12 @@ public:
     bool Exists(WindowHandle window) const { return windows_.count(window) != 0; }
     bool IsVisible(WindowHandle window) const;
     bool PointerHiddenOver(WindowHandle window) const;
+    // Whether the pointer shows now: the shape of the window it was over at
+    // its last update.
+    bool PointerShown() const { return pointer_shown_; }
     WindowHandle ActiveWindow() const { return active_; }
+    WindowHandle KeyboardFocus() const { return focus_; }
+    TWindowState StateOf(WindowHandle window) const;
     WindowHandle ParentOf(WindowHandle window) const;
     Rect ScreenRect(WindowHandle window) const;
     std::vector<WindowHandle> VisibleStack() const;  // visible top-level windows, bottom first
@@ -81,6 +96,7 @@ public:
     void destroy_window(WindowHandle window) override;
     void set_window_bounds(WindowHandle window, const Rect& bounds) override;
     void show_window(WindowHandle window, bool activate) override;
+    void show_window_state(WindowHandle window, TWindowState state) override;
     void hide_window(WindowHandle window) override;
     void activate_window(WindowHandle window) override;
     bool set_parent(WindowHandle window, WindowHandle parent) override;
@@ -95,6 +111,7 @@ public:
     int density(WindowHandle) override { return config_.dpi; }
     TColor system_color(int index) override;
     TimeMs now() override { return now_; }
+    TWindowState requested_window_state() override { return config_.start_state; }
     void wait_events(std::optional<TimeMs> deadline, std::vector<NativeEvent>& out) override;
     void report_error(const std::string& caption, const std::string& text) override;
     std::string command_line() override { return config_.command_line; }
@@ -105,6 +122,8 @@ private:
         bool ours = true;
         Rect bounds;  // relative to the parent's client area, or the screen
         bool visible = false;
+        TWindowState state = wsNormal;
+        bool taskbar_button = false;
         WindowHandle owner = 0;
         WindowHandle parent = 0;
         bool pointer_hidden = false;
@@ -120,6 +139,11 @@ private:
     WindowHandle ChildAt(WindowHandle window, Point p) const;
     WindowHandle TopLevelOf(WindowHandle window) const;
     bool ShownOnScreen(WindowHandle window) const;
+    // Minimized, or owned (through any number of owners) by a minimized window.
+    bool Iconified(WindowHandle window) const;
+    // The window and the windows it owns give up the activation and the keyboard.
+    void DropActivation(WindowHandle window);
+    void ReportState(WindowHandle window);
     void DeliverMove(Point to, std::vector<NativeEvent>& out);
     // After windows were shown, hidden or destroyed: a move to the window now under the pointer.
     void PointerSurfaceChanged();
@@ -134,7 +158,9 @@ private:
     std::vector<WindowHandle> stack_;  // top-level windows, bottom first
     WindowHandle next_handle_ = 0x10;
     WindowHandle active_ = 0;
+    WindowHandle focus_ = 0;
     WindowHandle capture_ = 0;
+    bool pointer_shown_ = true;
     WindowHandle under_pointer_ = 0;
     bool left_down_ = false;
     bool surface_move_pending_ = false;

@@ -67,17 +67,47 @@ void Win32Backend::set_window_bounds(WindowHandle window, const Rect& bounds) {
 }
 
 void Win32Backend::show_window(WindowHandle window, bool activate) {
-    if (!StateOf(window)) return;
+    WindowState* state = StateOf(window);
+    if (!state) return;
+    state->shown = true;
     HWND hwnd = ToHwnd(window);
-    // A window inside another program's window (the preview) is shown but
-    // never activated: activating it would take the focus from the host.
-    const bool take_focus = activate && IsTopLevel(hwnd);
-    ShowWindow(hwnd, take_focus ? SW_SHOW : SW_SHOWNA);
-    if (take_focus) SetForegroundWindow(hwnd);
+    if (IsTopLevel(hwnd)) {
+        ShowWindow(hwnd, activate ? SW_SHOW : SW_SHOWNA);
+        if (activate) SetForegroundWindow(hwnd);
+        return;
+    }
+    // A window inside another program's window (the preview) is not
+    // activated, which would be the host's business, but it takes the
+    // keyboard focus: the host's top-level window becomes the active one.
+    ShowWindow(hwnd, SW_SHOWNA);
+    if (activate) SetFocus(hwnd);
+}
+
+void Win32Backend::show_window_state(WindowHandle window, TWindowState state) {
+    WindowState* record = StateOf(window);
+    if (!record) return;
+    record->shown = true;
+    HWND hwnd = ToHwnd(window);
+    switch (state) {
+        case wsMinimized:
+            ShowWindow(hwnd, SW_SHOWMINNOACTIVE);
+            FollowOwner(hwnd, false);
+            break;
+        case wsMaximized:
+            ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+            if (IsTopLevel(hwnd)) SetForegroundWindow(hwnd);
+            break;
+        case wsNormal:
+            ShowWindow(hwnd, SW_SHOWNORMAL);
+            if (IsTopLevel(hwnd)) SetForegroundWindow(hwnd);
+            break;
+    }
 }
 
 void Win32Backend::hide_window(WindowHandle window) {
-    if (!StateOf(window)) return;
+    WindowState* state = StateOf(window);
+    if (!state) return;
+    state->shown = false;
     ShowWindow(ToHwnd(window), SW_HIDE);
 }
 
@@ -153,6 +183,19 @@ TColor Win32Backend::system_color(int index) {
 }
 
 TimeMs Win32Backend::now() { return clock_.Now(); }
+
+// The show command that whoever started us passed (a shortcut set to run
+// maximized or minimized, `start /max`, `start /min`): the two that ask
+// something of the main window.
+TWindowState Win32Backend::requested_window_state() {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    GetStartupInfoW(&startup);
+    if (!(startup.dwFlags & STARTF_USESHOWWINDOW)) return wsNormal;
+    if (startup.wShowWindow == SW_SHOWMAXIMIZED) return wsMaximized;
+    if (startup.wShowWindow == SW_SHOWMINNOACTIVE) return wsMinimized;
+    return wsNormal;
+}
 
 void Win32Backend::wait_events(std::optional<TimeMs> deadline, std::vector<NativeEvent>& out) {
     for (;;) {
@@ -237,6 +280,9 @@ LRESULT Win32Backend::HandleMessage(HWND window, UINT message, WPARAM wparam, LP
         case WM_MOUSELEAVE:
             Queue(EventKind::PointerLeave, window);
             return 0;
+        case WM_SIZE:
+            NoteSize(window, wparam);
+            return 0;
         case WM_ACTIVATE:
             if (LOWORD(wparam) == WA_CLICKACTIVE) Queue(EventKind::Activated, window);
             break;
@@ -271,6 +317,34 @@ void Win32Backend::Queue(EventKind kind, HWND window) {
     event.kind = kind;
     event.window = ToHandle(window);
     pending_.push_back(event);
+}
+
+void Win32Backend::NoteSize(HWND window, WPARAM kind) {
+    WindowState* state = StateOf(ToHandle(window));
+    if (!state || kind > SIZE_MAXIMIZED) return;  // SIZE_MAXSHOW, SIZE_MAXHIDE: about other windows
+    const TWindowState now = kind == SIZE_MINIMIZED ? wsMinimized : kind == SIZE_MAXIMIZED ? wsMaximized : wsNormal;
+    if (now == state->state) return;  // sizes the framework set itself come with its own state
+    if (now == wsMinimized || state->state == wsMinimized) FollowOwner(window, now != wsMinimized);
+    state->state = now;
+    RECT r{};
+    GetWindowRect(window, &r);  // no frame: the window is its client area
+    if (!IsTopLevel(window)) MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    Queue(EventKind::StateChanged, window);
+    pending_.back().state = now;
+    pending_.back().area = RectFrom(r);
+}
+
+// Windows hides owned windows with their owner and brings back the ones it
+// hid; Wine does so only when the user minimizes, and may bring back one
+// that was hidden meanwhile. Here each follows what the framework asked.
+void Win32Backend::FollowOwner(HWND owner, bool owner_shows) {
+    for (const auto& [window, state] : windows_) {
+        HWND up = GetWindow(window, GW_OWNER);
+        while (up && up != owner) up = GetWindow(up, GW_OWNER);
+        if (!up) continue;
+        const bool show = owner_shows && state.shown;
+        if (show != static_cast<bool>(IsWindowVisible(window))) ShowWindow(window, show ? SW_SHOWNA : SW_HIDE);
+    }
 }
 
 Win32Backend::WindowState* Win32Backend::StateOf(WindowHandle window) {

@@ -31,6 +31,7 @@ public:
     void destroy_window(WindowHandle window) override;
     void set_window_bounds(WindowHandle window, const Rect& bounds) override;
     void show_window(WindowHandle window, bool activate) override;
+    void show_window_state(WindowHandle window, TWindowState state) override;
     void hide_window(WindowHandle window) override;
     void activate_window(WindowHandle window) override;
     bool set_parent(WindowHandle window, WindowHandle parent) override;
@@ -48,6 +49,7 @@ public:
     int density(WindowHandle window) override;
     TColor system_color(int index) override;
     TimeMs now() override;
+    TWindowState requested_window_state() override;
     void wait_events(std::optional<TimeMs> deadline, std::vector<NativeEvent>& out) override;
     void report_error(const std::string& caption, const std::string& text) override;
     std::string command_line() override;
@@ -56,11 +58,18 @@ public:
 private:
     struct WindowState {
         bool pointer_hidden = false;
+        bool shown = false;             // as the framework last asked
+        TWindowState state = wsNormal;  // as last reported to the framework
     };
 
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     void Queue(EventKind kind, HWND window);
+    // WM_SIZE: a change of state (maximized, minimized, restored) goes to the framework.
+    void NoteSize(HWND window, WPARAM kind);
+    // The windows `owner` owns (directly or not) hide with it while it is an
+    // icon, and afterwards show again as the framework last asked.
+    void FollowOwner(HWND owner, bool owner_shows);
     WindowState* StateOf(WindowHandle window);
     // Takes every queued message out of the thread's queue and dispatches it.
     void DispatchQueuedMessages();

@@ -128,6 +128,37 @@ void X11Backend::show_window(WindowHandle window, bool activate) {
     // screen; where a copy is at hand it goes up now, ahead of the expose.
     presenter_.Replay(window);
     if (activate && record->TopLevel()) TakeActivation(window);
+    else if (activate) FocusEmbedded(window);
+    XFlush(display());
+}
+
+// Without a window manager of ours to keep an icon, a minimized window and
+// the windows it owns are simply not mapped; a maximized one takes the
+// primary monitor, or its host's whole area.
+void X11Backend::show_window_state(WindowHandle window, TWindowState state) {
+    WindowRecord* record = Ours(window);
+    if (!record) return;
+    if (state == wsMinimized) {
+        for (WindowHandle w : windows_.WithOwnedWindows(window)) {
+            DropActivation(w);
+            XUnmapWindow(display(), w);
+        }
+        record->mapped = false;
+    } else {
+        if (state == wsMaximized) {
+            Rect area = Rect::FromBounds(0, 0, primary_.Width(), primary_.Height());
+            XWindowAttributes host{};
+            ErrorTrap trap(display());
+            if (!record->TopLevel() && XGetWindowAttributes(display(), record->host, &host) && !trap.Failed())
+                area = Rect::FromBounds(0, 0, host.width, host.height);
+            set_window_bounds(window, area);
+        }
+        show_window(window, true);
+    }
+    NativeEvent changed = MakeEvent(EventKind::StateChanged, window);
+    changed.state = state;
+    changed.area = record->bounds;
+    own_events_.push_back(changed);
     XFlush(display());
 }
 
@@ -183,6 +214,16 @@ void X11Backend::TakeActivation(WindowHandle window) {
     active_ = window;
 }
 
+// A window inside another program's window takes the keyboard focus but
+// never a grab: the host's own windows must get their keys back as soon as
+// the pointer or the user moves there.
+void X11Backend::FocusEmbedded(WindowHandle window) {
+    if (active_) DropActivation(active_);
+    ErrorTrap trap(display());
+    XSetInputFocus(display(), window, RevertToParent, CurrentTime);
+    if (!trap.Failed()) active_ = window;
+}
+
 void X11Backend::DropActivation(WindowHandle window) {
     if (active_ != window) return;
     if (keyboard_grabbed_) ReleaseKeyboard(display());
@@ -199,7 +240,7 @@ bool X11Backend::set_parent(WindowHandle window, WindowHandle parent) {
     if (!XGetWindowAttributes(d, parent, &attributes) || trap.Failed()) return false;
     // To hear when the host goes away. (Our own windows already listen.)
     if (!windows_.Find(parent)) XSelectInput(d, parent, StructureNotifyMask);
-    DropActivation(window);  // an embedded window does not take the keyboard
+    DropActivation(window);  // no grab inside a host; it takes the focus alone when shown
     XReparentWindow(d, window, parent, 0, 0);
     // The host may have gone between the check and here.
     if (trap.Failed()) return false;

@@ -35,6 +35,7 @@ public:
     void destroy_window(WindowHandle window) override;
     void set_window_bounds(WindowHandle window, const Rect& bounds) override;
     void show_window(WindowHandle window, bool activate) override;
+    void show_window_state(WindowHandle window, TWindowState state) override;
     void hide_window(WindowHandle window) override;
     void activate_window(WindowHandle window) override;
     bool set_parent(WindowHandle window, WindowHandle parent) override;
@@ -52,6 +53,7 @@ public:
     int density(WindowHandle window) override;
     TColor system_color(int index) override;
     TimeMs now() override;
+    TWindowState requested_window_state() override { return wsNormal; }  // X has no such request
     void wait_events(std::optional<TimeMs> deadline, std::vector<NativeEvent>& out) override;
     void report_error(const std::string& caption, const std::string& text) override;
     std::string command_line() override;
@@ -70,6 +72,7 @@ private:
     Rect ToRoot(const WindowRecord& record, const Rect& bounds) const;
     void RaiseWithOwnedWindows(WindowHandle window);
     void TakeActivation(WindowHandle window);
+    void FocusEmbedded(WindowHandle window);
     void DropActivation(WindowHandle window);
     // Moves X events into `out` until one means something; true then.
     bool TranslateQueued(std::vector<NativeEvent>& out);
@@ -84,7 +87,7 @@ private:
     WindowRegistry windows_;
     EventTranslator translator_;
     std::vector<NativeEvent> own_events_;  // raised here rather than by the server
-    WindowHandle active_ = 0;
+    WindowHandle active_ = 0;  // the window with the keyboard focus
     bool keyboard_grabbed_ = false;
 };
 
