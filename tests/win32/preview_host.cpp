@@ -1,16 +1,22 @@
 // preview_host: plays the part of the screensaver settings dialog for the
 // preview, under Wine in the end-to-end tests.
 //
-//   preview_host SAVER.scr
+//   preview_host SAVER.scr [SLOWNESS]
 //
 // Makes a host window (the dialog's 152 x 112 preview box, a child of a
 // small frame window), starts the saver with "/p" and the host's handle,
 // and checks, each step bounded in time:
 //   1. the saver's window becomes a child of the host at 0, 0 with its size;
-//   2. pointer moves, clicks and key presses over it end nothing;
-//   3. destroying the host ends the saver with exit status 0.
+//   2. key presses while its splash still covers the screen end nothing
+//      (the preview has the keyboard, not the splash);
+//   3. once the splash has gone, pointer moves, clicks and key presses over
+//      it end nothing;
+//   4. destroying the host ends the saver with exit status 0.
+// SLOWNESS (a whole number, default 1) multiplies every time bound, for a
+// saver run under emulation.
 // Prints what it finds; exits 0 when every check holds, 1 otherwise.
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -23,6 +29,7 @@ constexpr int kHostHeight = 112;
 constexpr DWORD kAppearWithinMs = 20000;
 constexpr DWORD kInputSettleMs = 2000;
 constexpr DWORD kExitWithinMs = 10000;
+DWORD slowness = 1;
 
 struct Process {
     PROCESS_INFORMATION info{};
@@ -75,11 +82,36 @@ std::vector<HWND> SaverChildrenOf(HWND host, DWORD process_id) {
     return search.found;
 }
 
+BOOL CALLBACK CollectVisibleTopLevel(HWND window, LPARAM context) {
+    if (IsWindowVisible(window)) CollectChild(window, context);
+    return TRUE;
+}
+
+// The saver's windows that show on the desktop: its splash, for a second.
+bool SaverShowsOnDesktop(DWORD process_id) {
+    ChildSearch search{process_id, {}};
+    EnumWindows(&CollectVisibleTopLevel, reinterpret_cast<LPARAM>(&search));
+    return !search.found.empty();
+}
+
 RECT RectRelativeTo(HWND window, HWND host) {
     RECT r{};
     GetWindowRect(window, &r);
     MapWindowPoints(HWND_DESKTOP, host, reinterpret_cast<POINT*>(&r), 2);
     return r;
+}
+
+void SendKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (const WORD key : keys) {
+        INPUT press{}, release{};
+        press.type = release.type = INPUT_KEYBOARD;
+        press.ki.wVk = release.ki.wVk = key;
+        release.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(press);
+        inputs.push_back(release);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 void SendPointerAndKeys(HWND preview) {
@@ -102,15 +134,8 @@ void SendPointerAndKeys(HWND preview) {
     up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
     inputs.push_back(down);
     inputs.push_back(up);
-    for (const WORD key : {WORD{'A'}, WORD{VK_MENU}, WORD{VK_F10}, WORD{VK_ESCAPE}, WORD{VK_SPACE}}) {
-        INPUT press{}, release{};
-        press.type = release.type = INPUT_KEYBOARD;
-        press.ki.wVk = release.ki.wVk = key;
-        release.ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs.push_back(press);
-        inputs.push_back(release);
-    }
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    SendKeys({'A', VK_MENU, VK_F10, VK_ESCAPE, VK_SPACE});
     // The same straight to the window, whichever window the system gives
     // the keyboard to.
     PostMessageW(preview, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
@@ -143,7 +168,7 @@ bool Run(const std::wstring& saver) {
 
     // 1. The saver's window inside the host, at 0, 0 with the host's size.
     HWND preview = nullptr;
-    const ULONGLONG give_up = GetTickCount64() + kAppearWithinMs;
+    const ULONGLONG give_up = GetTickCount64() + kAppearWithinMs * slowness;
     while (!preview && GetTickCount64() < give_up) {
         if (PumpUntilExit(saver_process.info.hProcess, 50)) return Fail("the saver ended before its window appeared");
         for (HWND child : SaverChildrenOf(host, saver_process.info.dwProcessId)) {
@@ -167,16 +192,32 @@ bool Run(const std::wstring& saver) {
                 placed.right - placed.left, placed.bottom - placed.top);
     if (GetAncestor(preview, GA_PARENT) != host) return Fail("the preview's parent is not the host");
 
-    // 2. Input over it ends nothing.
+    // 2. Keys during the splash's second end nothing.
+    if (SaverShowsOnDesktop(saver_process.info.dwProcessId)) {
+        SendKeys({'A', VK_ESCAPE});
+        if (PumpUntilExit(saver_process.info.hProcess, 300 * slowness))
+            return Fail("a key pressed during the splash ended the preview");
+        std::printf("keys pressed while the splash showed: still running\n");
+    } else {
+        std::printf("the splash had gone before keys could be pressed during it\n");
+    }
+
+    // 3. Input over it ends nothing. Not while the splash covers the screen:
+    //    a click would land on the splash, and a key after it ends the saver.
+    const ULONGLONG splash_gone_by = GetTickCount64() + kAppearWithinMs * slowness;
+    while (SaverShowsOnDesktop(saver_process.info.dwProcessId)) {
+        if (GetTickCount64() >= splash_gone_by) return Fail("the saver's splash never went away");
+        if (PumpUntilExit(saver_process.info.hProcess, 50)) return Fail("the saver ended during its splash");
+    }
     SetForegroundWindow(frame);
     SendPointerAndKeys(preview);
-    if (PumpUntilExit(saver_process.info.hProcess, kInputSettleMs)) return Fail("input over the preview ended the saver");
+    if (PumpUntilExit(saver_process.info.hProcess, kInputSettleMs * slowness)) return Fail("input over the preview ended the saver");
     if (!IsWindow(preview)) return Fail("the preview window went away after input");
     std::printf("after pointer moves, a click and key presses over it: still running\n");
 
-    // 3. The host goes away: the saver ends with status 0.
+    // 4. The host goes away: the saver ends with status 0.
     DestroyWindow(host);
-    if (!PumpUntilExit(saver_process.info.hProcess, kExitWithinMs)) return Fail("the saver did not end after the host went away");
+    if (!PumpUntilExit(saver_process.info.hProcess, kExitWithinMs * slowness)) return Fail("the saver did not end after the host went away");
     DWORD status = 1;
     GetExitCodeProcess(saver_process.info.hProcess, &status);
     std::printf("host destroyed: the saver ended with status %lu\n", status);
@@ -190,11 +231,12 @@ bool Run(const std::wstring& saver) {
 int main() {
     int count = 0;
     wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!args || count != 2) {
-        std::printf("usage: preview_host SAVER.scr\n");
+    if (!args || count < 2 || count > 3 || (count == 3 && _wtoi(args[2]) < 1)) {
+        std::printf("usage: preview_host SAVER.scr [SLOWNESS]\n");
         return 2;
     }
     const std::wstring saver = args[1];
+    if (count == 3) slowness = static_cast<DWORD>(_wtoi(args[2]));
     LocalFree(args);
     const bool passed = Run(saver);
     std::printf(passed ? "preview host: every check held\n" : "preview host: failed\n");

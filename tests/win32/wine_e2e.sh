@@ -1,27 +1,37 @@
 #!/usr/bin/env bash
 # The Windows program end to end under Wine and Xvfb, one scenario a run:
 #
-#   wine_e2e.sh SCENARIO
+#   wine_e2e.sh BUILD SCENARIO
 #
-# Scenarios: backend, show, keys, tab, pointer, preview, bad-hosts.
+# BUILD is x86_64 (the fast one, run natively) or i686 (the product,
+# Ombrivel.scr as users get it, run by 32-bit Wine under emulation).
+# Scenarios: backend, show, keys, tab, pointer, preview, bad-hosts,
+# start-maximized, start-minimized, decode.
 # The ctest registration passes (as environment):
-#   OMBRIVEL_WIN64_BUILD   the x86-64 Windows build folder (skip when it is not configured)
-#   OMBRIVEL_WIN64_BIN     where its programs are (Ombrivel.scr and the test programs)
+#   OMBRIVEL_WIN_BUILD     the Windows build folder of BUILD (skip when it is not configured)
+#   OMBRIVEL_WIN_BIN       where its programs are (Ombrivel.scr, pngdump.exe, test programs)
+#   OMBRIVEL_WIN64_BIN     the x86-64 build's programs (the test helpers run from there)
 #   OMBRIVEL_WINEPREFIX    the Wine prefix to use (made on first use)
 #   OMBRIVEL_SIM           the native ombrivel-sim, which draws the expected screens
 #   OMBRIVEL_SCREEN_WAIT   the native x11_screen_wait
+#   OMBRIVEL_POINTER_SHAPE the native x11_pointer_shape
+#   OMBRIVEL_PNGDUMP       the native pngdump, the reference for the decode scenario
 #   OMBRIVEL_WORK          a folder for screenshots and expected pictures
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+tools=$(cd "$here/../../tools" && pwd)
 source "$here/wine_session.sh"
 
-scenario=${1:-}
-[ -f "${OMBRIVEL_WIN64_BUILD:?}/CMakeCache.txt" ] || skip "the x86-64 Windows build ($OMBRIVEL_WIN64_BUILD) is not configured; tools/build.sh makes it"
-saver="${OMBRIVEL_WIN64_BIN:?}/Ombrivel.scr"
-[ -f "$saver" ] || fail "$saver is missing: build the x86-64 Windows build"
+build=${1:-}
+scenario=${2:-}
+[ -f "${OMBRIVEL_WIN_BUILD:?}/CMakeCache.txt" ] || skip "the $build Windows build ($OMBRIVEL_WIN_BUILD) is not configured; tools/build.sh makes it"
+saver="${OMBRIVEL_WIN_BIN:?}/Ombrivel.scr"
+helpers=${OMBRIVEL_WIN64_BIN:?}
+[ -f "$saver" ] || fail "$saver is missing: build the $build Windows build"
 require_tools Xvfb wine wineserver wineboot xdotool import convert
+use_build "$build"
 screen_wait=${OMBRIVEL_SCREEN_WAIT:?}
-work="${OMBRIVEL_WORK:?}/$scenario"
+work="${OMBRIVEL_WORK:?}/$build-$scenario"
 rm -rf "$work"; mkdir -p "$work"
 
 readonly screen=1280x1024 rest_x=300 rest_y=200
@@ -46,18 +56,23 @@ run_show() {
 }
 
 scenario_backend() {
-  local test_program="$OMBRIVEL_WIN64_BIN/win32_backend_test.exe"
+  local test_program="$OMBRIVEL_WIN_BIN/win32_backend_test.exe"
   [ -f "$test_program" ] || fail "$test_program is missing"
   start_display 1024x768
   start_wine "$OMBRIVEL_WINEPREFIX"
-  OMBRIVEL_TEST_SCREEN=1024x768 timeout 120 wine "$test_program" || fail "the backend tests failed"
+  OMBRIVEL_TEST_SCREEN=1024x768 timeout 120 "$wine_loader" "$test_program" || fail "the backend tests failed"
 }
 
+# The splash, with the pointer that rests under it hidden from the start,
+# then Image8 stretched over the screen; a key ends the show with status 0.
 scenario_show() {
   prepare_show
+  local launched=${EPOCHREALTIME/[.,]/}
   run_show
   expect_screen splash 20000
+  note "launch to splash: $(( (${EPOCHREALTIME/[.,]/} - launched) / 1000 )) ms"
   [ "$(pixel_of "$work/shot-splash.png" 5 5)" = FFFFFF ] || fail "the splash is not white at its corner"
+  [ "$("${OMBRIVEL_POINTER_SHAPE:?}")" = hidden ] || fail "the pointer shows over the splash"
   expect_screen slide8 5000
   xdotool key a
   expect_exit 10 0
@@ -111,12 +126,18 @@ scenario_pointer() {
   expect_exit 10 0
 }
 
+# The preview in a host window made by preview_host.exe (the settings
+# dialog's part): a child at 0, 0 with the host's size; input ends nothing;
+# the host's end ends it with status 0. (Wine does not draw a window placed
+# in another process's window, so its picture is checked by pixels in the
+# X11 build's test and on the headless backend.)
 scenario_preview() {
   start_display 1024x768
   start_wine "$OMBRIVEL_WINEPREFIX"
-  local host="$OMBRIVEL_WIN64_BIN/preview_host.exe"
+  local host="$helpers/preview_host.exe"
   [ -f "$host" ] || fail "$host is missing"
-  timeout 90 wine "$host" "$(winepath -w "$saver")" || fail "the preview host reported a failure"
+  timeout $((90 * slowness)) "$wine_loader" "$host" "$(winepath -w "$saver")" "$slowness" ||
+    fail "the preview host reported a failure"
 }
 
 # "/p" with a handle that names no window (0, a made-up number, text)
@@ -132,9 +153,67 @@ scenario_bad_hosts() {
   done
 }
 
+# Started maximized (a shortcut's "Run: Maximized"): the show as usual.
+scenario_start_maximized() {
+  prepare_show
+  xdotool mousemove "$rest_x" "$rest_y"
+  start_saver_showing 3 /s
+  expect_screen splash 20000
+  expect_screen slide8 5000
+  xdotool key a
+  expect_exit 10 0
+}
+
+# Started minimized without activation: the application is an icon; neither
+# the splash nor the slides come on the screen, and keys go elsewhere.
+scenario_start_minimized() {
+  prepare_show
+  xdotool mousemove "$rest_x" "$rest_y"
+  start_saver_showing 7 /s
+  expect_no_screen splash 8000
+  expect_no_screen slide8 100
+  xdotool key a
+  expect_running 2
+  note "minimized: nothing on the screen, the key ended nothing"
+}
+
+# The decoder of this build against the native one, with SSE2 (the
+# emulated processor has it) and for the 32-bit build also without it
+# (a Pentium III, as qemu can pretend): both paths, the same pixels.
+scenario_decode() {
+  start_display 640x480
+  start_wine "$OMBRIVEL_WINEPREFIX"
+  local dump="$OMBRIVEL_WIN_BIN/pngdump.exe" resources="$here/../../resources" cpus=(default) cpu picture
+  [ -f "$dump" ] || fail "$dump is missing"
+  [ "$build" = i686 ] && cpus+=(pentium3)
+  for cpu in "${cpus[@]}"; do
+    local expected_path=sse2
+    [ "$cpu" = pentium3 ] && expected_path=scalar
+    local path
+    path=$(run_cpu "$cpu" "$dump" --unfilter | tr -d '\r')
+    [ "$path" = "$expected_path" ] || fail "pngdump.exe on a $cpu processor unfilters with '$path', expected $expected_path"
+    for picture in logo preview slide4 slide5; do
+      "${OMBRIVEL_PNGDUMP:?}" "$resources/$picture.png" >"$work/$picture.native"
+      run_cpu "$cpu" "$dump" "$(winepath -w "$resources/$picture.png")" >"$work/$picture.$cpu" ||
+        fail "pngdump.exe failed on $picture.png"
+      cmp -s "$work/$picture.native" "$work/$picture.$cpu" || fail "$picture.png decodes differently ($cpu, $path)"
+    done
+    note "$cpu processor: $path unfilter, the same pixels as the native decoder"
+  done
+}
+
+# run_cpu CPU PROGRAM ARGS...: under emulation, on that model of processor.
+run_cpu() {
+  local cpu=$1
+  shift
+  if [ "$cpu" = default ]; then run_wine "$@"; else QEMU_CPU=$cpu run_wine "$@"; fi
+}
+
 case "$scenario" in
-  backend | show | keys | tab | pointer | preview) "scenario_$scenario" ;;
+  backend | show | keys | tab | pointer | preview | decode) "scenario_$scenario" ;;
   bad-hosts) scenario_bad_hosts ;;
-  *) echo "usage: wine_e2e.sh backend|show|keys|tab|pointer|preview|bad-hosts"; exit 2 ;;
+  start-maximized) scenario_start_maximized ;;
+  start-minimized) scenario_start_minimized ;;
+  *) echo "usage: wine_e2e.sh x86_64|i686 backend|show|keys|tab|pointer|preview|bad-hosts|start-maximized|start-minimized|decode"; exit 2 ;;
 esac
-echo "PASS: $scenario"
+echo "PASS: $build $scenario"

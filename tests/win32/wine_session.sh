@@ -1,6 +1,12 @@
 # Shared by the Windows end-to-end scenarios: a private X display (Xvfb),
-# a Wine prefix inside the build tree, and cleanup of exactly what was
-# started. Sourced by wine_e2e.sh; every wait here is bounded.
+# a Wine prefix inside the build tree, the Wine loader for each build, and
+# cleanup of exactly what was started. Sourced by wine_e2e.sh; every wait
+# here is bounded.
+#
+# The 32-bit build runs on Debian's 32-bit Wine, whose programs this kernel
+# cannot execute itself: qemu's user-mode emulator runs them (registered by
+# tools/i386-emulation.sh), about ten times slower. Its scenarios multiply
+# their time bounds by $slowness.
 #
 # Wine runs without a window manager here. For the saver that means that
 # hiding or destroying its active window waits two seconds for a window
@@ -52,13 +58,41 @@ start_display() {
   note "display $DISPLAY ($size), Xvfb pid $xvfb_pid"
 }
 
+# use_build ARCH: wine_loader runs that build's programs, $slowness is
+# its factor for time bounds. x86-64 programs go straight to the 64-bit
+# loader (the plain `wine` would start under emulation first).
+use_build() {
+  case "$1" in
+    x86_64)
+      slowness=1
+      wine_loader=$(command -v wine64 || true)
+      [ -n "$wine_loader" ] || wine_loader=/usr/lib/wine/wine64
+      [ -x "$wine_loader" ] || wine_loader=wine
+      ;;
+    i686)
+      slowness=8
+      wine_loader=wine
+      [ -x /usr/lib/wine/wine ] || fail "32-bit Wine is missing (tools/deps.sh installs wine32:i386)"
+      if ! bash "$tools/i386-emulation.sh" --check; then
+        # The registration does not survive a reboot: make it again.
+        [ "$(id -u)" -eq 0 ] || fail "32-bit programs cannot run here: run tools/i386-emulation.sh as root"
+        bash "$tools/i386-emulation.sh" >/dev/null || fail "cannot register the emulator for 32-bit programs"
+      fi
+      ;;
+    *) fail "unknown build $1" ;;
+  esac
+  unset WINELOADER
+}
+
+run_wine() { "$wine_loader" "$@"; }
+
 # start_wine PREFIX_DIR: the shared prefix, made on first use.
 start_wine() {
   export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   if [ ! -f "$WINEPREFIX/.ombrivel-ready" ]; then
     note "making the Wine prefix $WINEPREFIX (once)"
     mkdir -p "$WINEPREFIX"
-    timeout 180 wineboot -i >/dev/null 2>&1 || fail "wineboot -i did not finish within 180 s"
+    timeout 300 wineboot -i >/dev/null 2>&1 || fail "wineboot -i did not finish within 300 s"
     timeout 60 wine reg add 'HKCU\Software\Wine\AppDefaults\win32_backend_test.exe\X11 Driver' /v Managed /d N /f \
       >/dev/null 2>&1 || fail "cannot configure the Wine prefix"
     timeout 30 wineserver -w || true
@@ -68,13 +102,24 @@ start_wine() {
 
 # start_saver ARGS...: the saver in the background; its pid in saver_pid.
 start_saver() {
-  wine "$saver" "$@" >/dev/null 2>&1 &
+  run_wine "$saver" "$@" >/dev/null 2>&1 &
   saver_pid=$!
 }
 
-# expect_exit SECONDS STATUS: the saver ends within SECONDS with STATUS.
+# start_saver_showing SHOW ARGS...: the same, started with a show command
+# (3 maximized, 7 minimized without activation) by start_with.exe, whose
+# pid stands for the saver's.
+start_saver_showing() {
+  local show=$1
+  shift
+  run_wine "$helpers/start_with.exe" "$show" "$(winepath -w "$saver")" "$@" >/dev/null 2>&1 &
+  saver_pid=$!
+}
+
+# expect_exit SECONDS STATUS: the saver ends within SECONDS (times the
+# build's slowness) with STATUS.
 expect_exit() {
-  local seconds=$1 expected=$2 waited=0
+  local seconds=$(($1 * slowness)) expected=$2 waited=0
   while kill -0 "$saver_pid" 2>/dev/null; do
     waited=$((waited + 1)); [ $waited -le $((seconds * 20)) ] || fail "the saver still runs after ${seconds} s"
     sleep 0.05
@@ -96,11 +141,21 @@ expect_running() {
 }
 
 # expect_screen NAME TIMEOUT_MS: the screen shows the expected picture
-# $work/expected-NAME.png within TIMEOUT_MS; a screenshot is kept.
+# $work/expected-NAME.png within TIMEOUT_MS (times the build's slowness);
+# a screenshot is kept.
 expect_screen() {
-  "$screen_wait" "$work/expected-$1.png" "$2" || { import -window root "$work/failed-$1.png"; fail "the screen never showed $1 (see $work/failed-$1.png)"; }
+  "$screen_wait" "$work/expected-$1.png" $(($2 * slowness)) || { import -window root "$work/failed-$1.png"; fail "the screen never showed $1 (see $work/failed-$1.png)"; }
   import -window root "$work/shot-$1.png"
   note "the screen shows $1 (screenshot $work/shot-$1.png)"
+}
+
+# expect_no_screen NAME WITHIN_MS: the screen does not come to show
+# $work/expected-NAME.png within WITHIN_MS (times the build's slowness).
+expect_no_screen() {
+  local status=0
+  "$screen_wait" "$work/expected-$1.png" $(($2 * slowness)) >/dev/null || status=$?
+  [ $status -ne 0 ] || { import -window root "$work/unexpected-$1.png"; fail "the screen showed $1"; }
+  [ $status -eq 1 ] || fail "x11_screen_wait failed (status $status)"
 }
 
 # pixel_of FILE X Y: the colour of one pixel as six hex digits.
