@@ -107,5 +107,22 @@ TEST(Snapshots, PreviewShowsItsPictureFromThe8thColumnInsideTheHost) {
     }
 }
 
+// A show started minimized puts nothing on the screen, neither splash nor
+// slide; restored, it shows the slide of the moment over the whole screen.
+TEST(Snapshots, AShowStartedMinimizedShowsNothingUntilRestored) {
+    const std::string icon = TempDir() + "/minimized.png", restored = TempDir() + "/restored.png";
+    RunSim("--until 12000 --screen 320x180 --start minimized",
+           "wait 500\nsnapshot " + icon + "\nwait 11000\nrestore\nwait 100\nsnapshot " + restored + "\n");
+    const png::Image nothing = Load(icon);
+    ASSERT_EQ(nothing.width, 320u);
+    for (int y = 0; y < 180; y += 9)
+        for (int x = 0; x < 320; x += 11) ASSERT_EQ(At(nothing, x, y), (Rgb{0, 0, 0})) << x << "," << y;
+    const png::Image shot = Load(restored);
+    const png::Image slide2 = Resource("slide2.png");
+    ASSERT_EQ(shot.width, 320u);
+    for (int y = 0; y < 180; y += 9)
+        for (int x = 0; x < 320; x += 11) ASSERT_EQ(At(shot, x, y), At(slide2, x * 3840 / 320, y * 2160 / 180)) << x << "," << y;
+}
+
 }  // namespace
 }  // namespace test

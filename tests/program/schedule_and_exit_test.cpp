@@ -116,6 +116,19 @@ TEST(Splash, AKeyThatReachesItEndsTheProgram) {
     EXPECT_EQ(r.lines.back(), "300 exit 0");
 }
 
+// Asked to start maximized, the show runs as ever; minimized, no key
+// reaches it until it is restored, while its timers run.
+TEST(StartRequest, MaximizedRunsAsEverMinimizedTakesNoKeysUntilRestored) {
+    const SimResult maximized = RunSim("--until 3000 --start maximized", "wait 2500\nkey a\n");
+    EXPECT_EQ(maximized.lines[0], "0 mode show");
+    EXPECT_TRUE(maximized.Has("1000 splash hidden"));
+    EXPECT_EQ(maximized.TimeOf("terminate"), 2500);
+
+    const SimResult minimized = RunSim("--until 20000 --start minimized", "wait 2500\nkey a\nwait 10000\nrestore\nwait 1000\nkey a\n");
+    EXPECT_TRUE(minimized.Has("10000 slide Image2"));
+    EXPECT_EQ(minimized.TimeOf("terminate"), 13500);
+}
+
 TEST(RunMode, OnlyAFirstArgumentOfExactlySlashPIsPreview) {
     struct Case { const char* args; const char* mode; };
     const Case cases[] = {

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     config.dpi = options->dpi;
     config.pointer = options->pointer;
     config.program_path = argv[0];
+    config.start_state = options->start;
     ui::headless::HeadlessBackend runner(config);
 
     // The host window exists before the program starts; its handle replaces HOST.
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
         case sim::Command::Kind::Busy: runner.Busy(c.at, c.duration); break;
         case sim::Command::Kind::Snapshot: runner.At(c.at, [&, file = c.file] { snapshot(file); }); break;
         case sim::Command::Kind::DestroyHost: runner.DestroyHostWindow(c.at, host); break;
+        case sim::Command::Kind::Restore: runner.RestoreFromTaskbar(c.at); break;
         case sim::Command::Kind::Wait: break;
         }
     }

@@ -5,7 +5,7 @@
 namespace sim {
 
 const char* const kUsage =
-    "usage: ombrivel-sim [--screen WxH] [--dpi N] [--pointer X,Y] [--host WxH]\n"
+    "usage: ombrivel-sim [--screen WxH] [--dpi N] [--pointer X,Y] [--host WxH] [--start maximized|minimized]\n"
     "                    [--script FILE|-] [--until MS] [--contact-sheet FILE.png] [-- ARGS...]\n";
 
 namespace {
@@ -49,6 +49,10 @@ base::Result<Options> ParseOptions(const std::vector<std::string>& args) {
             if (!ParsePair(v, 'x', x, y) || x <= 0 || y <= 0 || x > 16384 || y > 16384)
                 return base::make_error("--host expects WxH, for instance 152x112");
             o.host = ui::Size{static_cast<int>(x), static_cast<int>(y)};
+        } else if (a == "--start") {
+            if (v == "maximized") o.start = ui::wsMaximized;
+            else if (v == "minimized") o.start = ui::wsMinimized;
+            else return base::make_error("--start expects maximized or minimized");
         } else if (a == "--script") {
             o.script = v;
         } else if (a == "--until") {

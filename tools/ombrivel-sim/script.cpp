@@ -121,8 +121,9 @@ base::Result<Script> ParseScript(std::string_view text, ui::Point start_pointer)
             command.kind = Command::Kind::Snapshot;
             command.file = w[1];
             out.commands.push_back(command);
-        } else if (cmd == "destroy-host") {
-            command.kind = Command::Kind::DestroyHost;
+        } else if (cmd == "destroy-host" || cmd == "restore") {
+            if (w.size() != 1) return fail(cmd + " takes no arguments");
+            command.kind = cmd == "restore" ? Command::Kind::Restore : Command::Kind::DestroyHost;
             out.commands.push_back(command);
         } else {
             return fail("unknown command " + cmd);

@@ -9,6 +9,7 @@
 //   busy MS             the event loop is blocked that long
 //   snapshot FILE.png   the whole screen (and FILE-host.png with a host)
 //   destroy-host        the preview host window goes away
+//   restore             the user restores the minimized program (its taskbar button)
 #pragma once
 
 #include <string>
@@ -22,7 +23,7 @@
 namespace sim {
 
 struct Command {
-    enum class Kind { Wait, Move, Key, Down, Up, Busy, Snapshot, DestroyHost } kind = Kind::Wait;
+    enum class Kind { Wait, Move, Key, Down, Up, Busy, Snapshot, DestroyHost, Restore } kind = Kind::Wait;
     ui::TimeMs at = 0;     // virtual time at which it happens
     ui::Point point;       // Move
     int key = 0;           // Key
