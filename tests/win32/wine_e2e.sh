@@ -67,6 +67,9 @@ scenario_backend() {
 # then Image8 stretched over the screen; a key ends the show with status 0.
 scenario_show() {
   prepare_show
+  # A small program of the same build first, so that the Wine server and
+  # its services are up and the time to the splash is the saver's own.
+  run_wine "$OMBRIVEL_WIN_BIN/pngdump.exe" --unfilter >/dev/null 2>&1 || fail "pngdump.exe does not run"
   local launched=${EPOCHREALTIME/[.,]/}
   run_show
   expect_screen splash 20000
