@@ -236,9 +236,17 @@ TEST(X11Backend, APlacedWindowFollowsItsHostAndHearsWhenItGoes) {
     const WindowHandle main = backend->create_window(At(Rect::FromBounds(0, 0, 868, 590)));
     ASSERT_TRUE(backend->set_parent(main, host));
     backend->set_window_bounds(main, Rect::FromBounds(0, 0, host_rect.Width(), host_rect.Height()));
+    // A splash-like window of ours holds the keyboard first, as at start-up.
+    const WindowHandle splash = backend->create_window(At(Rect::FromBounds(0, 0, 100, 100), main));
+    backend->show_window(splash, true);
+    ASSERT_TRUE(backend->HasKeyboardGrab());
     backend->show_window(main, true);
     Drain(*backend);
-    EXPECT_FALSE(backend->HasKeyboardGrab()) << "a placed window does not take the keyboard";
+    EXPECT_FALSE(backend->HasKeyboardGrab()) << "a placed window takes no grab, and the splash gave its own up";
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(backend->display(), &focus, &revert);
+    EXPECT_EQ(focus, main) << "the placed window has the keyboard focus";
 
     Window root = None, parent = None;
     Window* children = nullptr;

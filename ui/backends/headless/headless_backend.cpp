@@ -262,9 +262,9 @@ void HeadlessBackend::show_window_state(WindowHandle window, TWindowState state)
         DropActivation(window);
     } else {
         if (state == wsMaximized) {
-            const Rect parent = ScreenRect(w.parent);
-            w.bounds = w.parent ? Rect::FromBounds(0, 0, parent.Width(), parent.Height())
-                                : Rect::FromBounds(0, 0, config_.screen.width, config_.screen.height);
+            const Rect area = w.parent ? ScreenRect(w.parent)
+                                       : Rect::FromBounds(0, 0, config_.screen.width, config_.screen.height);
+            w.bounds = Rect::FromBounds(0, 0, area.Width(), area.Height());
         }
         w.state = state;
         show_window(window, true);
@@ -387,17 +387,7 @@ bool HeadlessBackend::ShownOnScreen(WindowHandle window) const {
     return true;
 }
 
-TWindowState HeadlessBackend::StateOf(WindowHandle window) const {
-    auto it = windows_.find(window);
-    return it == windows_.end() ? wsNormal : it->second.state;
-}
-
 bool HeadlessBackend::IsVisible(WindowHandle window) const { return windows_.count(window) && ShownOnScreen(window); }
-
-bool HeadlessBackend::PointerHiddenOver(WindowHandle window) const {
-    auto it = windows_.find(window);
-    return it != windows_.end() && it->second.pointer_hidden;
-}
 
 WindowHandle HeadlessBackend::ParentOf(WindowHandle window) const {
     auto it = windows_.find(window);

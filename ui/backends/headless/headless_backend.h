@@ -80,13 +80,10 @@ public:
     Point Pointer() const { return pointer_; }
     bool Exists(WindowHandle window) const { return windows_.count(window) != 0; }
     bool IsVisible(WindowHandle window) const;
-    bool PointerHiddenOver(WindowHandle window) const;
     // Whether the pointer shows now: the shape of the window it was over at
     // its last update.
     bool PointerShown() const { return pointer_shown_; }
     WindowHandle ActiveWindow() const { return active_; }
-    WindowHandle KeyboardFocus() const { return focus_; }
-    TWindowState StateOf(WindowHandle window) const;
     WindowHandle ParentOf(WindowHandle window) const;
     Rect ScreenRect(WindowHandle window) const;
     std::vector<WindowHandle> VisibleStack() const;  // visible top-level windows, bottom first
