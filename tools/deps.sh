@@ -3,14 +3,19 @@
 # makes this machine able to run the 32-bit Windows product (see
 # tools/i386-emulation.sh). Safe to run again: it installs only what is
 # missing. Needs root (apt-get, dpkg, binfmt_misc).
+#
+#   deps.sh          everything the tests need (tools/test.sh)
+#   deps.sh --run    only what building and running the Linux program needs (tools/run.sh)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-packages=(
+build_packages=(
   cmake g++ make pkg-config
   libdeflate-dev zlib1g-dev          # inflate: libdeflate on Linux, zlib as the second seam
   libx11-dev libxext-dev libxfixes-dev libxrandr-dev   # the X11 backend
   libgtest-dev libbenchmark-dev libpng-dev             # tests; libpng is only the benchmark's yardstick
+)
+test_packages=(
   clang libclang-rt-14-dev                              # libFuzzer targets
   mingw-w64 libz-mingw-w64-dev                          # the Windows builds
   xvfb xdotool imagemagick x11-utils                    # end-to-end tests in real X windows
@@ -19,10 +24,19 @@ packages=(
   valgrind
 )
 
+for_tests=1
+case "${1:-}" in
+  --run) for_tests=0 ;;
+  "") ;;
+  *) echo "usage: deps.sh [--run]" >&2; exit 2 ;;
+esac
+packages=("${build_packages[@]}")
+((for_tests)) && packages+=("${test_packages[@]}")
+
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
 
 # 32-bit Wine comes from Debian's i386 architecture.
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if ((for_tests)) && ! dpkg --print-foreign-architectures | grep -qx i386; then
   echo "deps: adding the i386 architecture"
   $SUDO dpkg --add-architecture i386
 fi
@@ -37,4 +51,4 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-$SUDO bash "$here/i386-emulation.sh"
+if ((for_tests)); then $SUDO bash "$here/i386-emulation.sh"; fi

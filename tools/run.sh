@@ -7,7 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash tools/deps.sh
+bash tools/deps.sh --run
 OMBRIVEL_SKIP_WINDOWS=${OMBRIVEL_SKIP_WINDOWS:-1} bash tools/build.sh
 
 if [ -n "${DISPLAY:-}" ] && [ -x build/bin/ombrivel ]; then
