@@ -180,9 +180,10 @@ scenario_start_minimized() {
   note "minimized: nothing on the screen, the key ended nothing"
 }
 
-# The decoder of this build against the native one, with SSE2 (the
-# emulated processor has it) and for the 32-bit build also without it
-# (a Pentium III, as qemu can pretend): both paths, the same pixels.
+# The decoder of this build against the native one on both kinds of picture
+# (the logo's RGBA, a slide's RGB), with SSE2 (the emulated processor has
+# it) and for the 32-bit build also without it (a Pentium III, as qemu can
+# pretend): both paths, the same pixels.
 scenario_decode() {
   start_display 640x480
   start_wine "$OMBRIVEL_WINEPREFIX"
@@ -195,7 +196,7 @@ scenario_decode() {
     local path
     path=$(run_cpu "$cpu" "$dump" --unfilter | tr -d '\r')
     [ "$path" = "$expected_path" ] || fail "pngdump.exe on a $cpu processor unfilters with '$path', expected $expected_path"
-    for picture in logo preview slide4 slide5; do
+    for picture in logo slide8; do
       "${OMBRIVEL_PNGDUMP:?}" "$resources/$picture.png" >"$work/$picture.native"
       run_cpu "$cpu" "$dump" "$(winepath -w "$resources/$picture.png")" >"$work/$picture.$cpu" ||
         fail "pngdump.exe failed on $picture.png"
