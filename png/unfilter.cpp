@@ -16,6 +16,12 @@ bool use_sse2() {
 #endif
 }
 
+// A run of rows the plain way, each with the one above as its prior.
+void rows_one_by_one(FilterType type, unsigned rows, const std::uint8_t* const src[], std::uint8_t* const dst[],
+                     const std::uint8_t* prior, std::size_t n, unsigned stride) {
+    for (unsigned k = 0; k < rows; ++k) unfilter_row(type, src[k], dst[k], k == 0 ? prior : dst[k - 1], n, stride);
+}
+
 }  // namespace
 
 const char* unfilter_implementation() { return use_sse2() ? "sse2" : "scalar"; }
@@ -36,8 +42,7 @@ void unfilter_average_rows4(const std::uint8_t* const src[4], std::uint8_t* cons
 #if PNG_UNFILTER_SSE2
     if (vector_pixels(n, stride) && use_sse2()) return unfilter_average_rows4_sse2(src, dst, prior, n, stride);
 #endif
-    for (unsigned k = 0; k < 4; ++k)
-        unfilter_row(FilterType::average, src[k], dst[k], k == 0 ? prior : dst[k - 1], n, stride);
+    rows_one_by_one(FilterType::average, 4, src, dst, prior, n, stride);
 }
 
 void unfilter_paeth_rows2(const std::uint8_t* const src[2], std::uint8_t* const dst[2], const std::uint8_t* prior,
@@ -45,8 +50,7 @@ void unfilter_paeth_rows2(const std::uint8_t* const src[2], std::uint8_t* const 
 #if PNG_UNFILTER_SSE2
     if (vector_pixels(n, stride) && use_sse2()) return unfilter_paeth_rows2_sse2(src, dst, prior, n, stride);
 #endif
-    for (unsigned k = 0; k < 2; ++k)
-        unfilter_row(FilterType::paeth, src[k], dst[k], k == 0 ? prior : dst[k - 1], n, stride);
+    rows_one_by_one(FilterType::paeth, 2, src, dst, prior, n, stride);
 }
 
 }  // namespace png
