@@ -9,12 +9,18 @@
 #include "resources/embedded.h"
 #include "ui/application.h"
 
-int RunOmbrivel(ui::Backend& backend, ui::Observer* observer) {
+int RunOmbrivel(ui::Backend& backend, ui::Observer* observer, ShowFit fit) {
     {
         ui::Application Application(backend, {resources::find, resources::release}, observer);
         Application.Initialize();
         Application.SetMainFormOnTaskBar(true);
         Application.CreateForm(Form5);
+        if (fit == ShowFit::FollowScreen) {
+            Form5->SetWindowState(ui::wsMaximized);
+            for (ui::Image* slide : {Form5->Image1, Form5->Image2, Form5->Image3, Form5->Image4, Form5->Image5,
+                                     Form5->Image6, Form5->Image7, Form5->Image8})
+                slide->SetAlign(ui::alClient);
+        }
         Application.CreateForm(Form1);
         Application.Run();
     }

@@ -89,7 +89,8 @@ void Application::Run() {
     running_ = true;
     // A start maximized or minimized (without activation) that the process
     // was asked for applies to the main window.
-    main_form_->SetWindowState(backend_.requested_window_state());
+    if (const TWindowState asked = backend_.requested_window_state(); asked != wsNormal)
+        main_form_->SetWindowState(asked);
     main_form_->Show();
     Settled();
 

@@ -14,6 +14,11 @@ void Control::SetBounds(int left, int top, int width, int height) {
     ApplyBounds(Rect::FromBounds(left, top, width, height));
 }
 
+void Control::SetAlign(TAlign align) {
+    align_ = align;
+    if (align_ == alClient) SetBounds(0, 0, form_.ClientWidth(), form_.ClientHeight());
+}
+
 void Control::ApplyBounds(const Rect& bounds) {
     form_.NoteControlChanged(*this);
     if (bounds == bounds_) return;

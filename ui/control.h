@@ -26,6 +26,10 @@ public:
     void SetWidth(int value);
     void SetHeight(int value);
     void SetBounds(int left, int top, int width, int height);
+    // alClient: the control takes its window's whole client area now and
+    // again each time the window changes size.
+    TAlign Align() const { return align_; }
+    void SetAlign(TAlign align);
 
     bool Visible() const { return visible_; }
     void SetVisible(bool value);
@@ -58,6 +62,7 @@ private:
     Form& form_;
     Rect bounds_;
     bool visible_ = true;
+    TAlign align_ = alNone;
 };
 
 }  // namespace ui

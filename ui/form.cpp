@@ -53,7 +53,10 @@ void Form::ApplyBounds(const Rect& bounds) {
 void Form::TakeBounds(const Rect& bounds) {
     const bool resized = bounds.Width() != bounds_.Width() || bounds.Height() != bounds_.Height();
     bounds_ = bounds;
-    if (resized) InvalidateRect({0, 0, bounds_.Width(), bounds_.Height()});
+    if (!resized) return;
+    InvalidateRect({0, 0, bounds_.Width(), bounds_.Height()});
+    for (const auto& control : controls_)
+        if (control->Align() == alClient) control->SetBounds(0, 0, ClientWidth(), ClientHeight());
 }
 
 void Form::HandleStateChanged(TWindowState state, const Rect& bounds) {

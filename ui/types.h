@@ -26,6 +26,11 @@ using enum CloseAction;
 enum class BorderStyle { bsNone, bsSizeable };
 using enum BorderStyle;
 
+// How a control is placed in its window: where its bounds say, or filling
+// the window's client area whatever its size (alClient).
+enum class TAlign { alNone, alClient };
+using enum TAlign;
+
 // How a window is shown: at its own bounds, as an icon (minimized), or
 // filling its monitor or its parent window (maximized).
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };

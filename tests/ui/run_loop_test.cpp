@@ -132,6 +132,20 @@ TEST(Windows, TheStartRequestMaximizesOrMinimizesTheMainWindow) {
     }
 }
 
+// A control aligned to the client area fills the window, and keeps filling
+// it when the platform gives the window another size.
+TEST(Windows, AControlAlignedToTheClientFollowsTheWindowsSize) {
+    ui::headless::Config config;
+    config.start_state = ui::wsMaximized;
+    Harness h(config);
+    h.Start();
+    h.main->Image1->SetAlign(ui::alClient);
+    EXPECT_EQ(h.main->Image1->BoundsRect(), ui::Rect::FromBounds(0, 0, 40, 30));
+    h.RunUntil(10);
+    EXPECT_EQ(h.main->Image1->BoundsRect(), ui::Rect::FromBounds(0, 0, 1920, 1080));
+    EXPECT_EQ(h.main->Label1->BoundsRect(), ui::Rect::FromBounds(20, 5, 3, 13));  // not aligned: stays
+}
+
 TEST(Windows, ClosingHidesAnOwnedWindowAndGivesActivationBack) {
     Harness h;
     h.Start(true);
