@@ -21,6 +21,7 @@ struct WindowRecord {
     bool leave_requested = false;
     bool pointer_inside = false;
     bool pointer_hidden = false;
+    bool maximized = false;      // fills the stage, and follows its size
 
     bool TopLevel() const { return host == 0; }
 };

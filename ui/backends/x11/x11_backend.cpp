@@ -21,6 +21,8 @@ namespace {
 
 constexpr long kWindowEvents = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                                EnterWindowMask | LeaveWindowMask | StructureNotifyMask;
+// Without input: what it takes to draw and to hear of a window's end.
+constexpr long kOutputEvents = ExposureMask | StructureNotifyMask;
 
 // XIDs carry 29 bits; anything wider cannot name a window, and would be cut
 // to another id on its way to the server.
@@ -39,15 +41,42 @@ KeySym UnshiftedKeysym(const XKeyEvent& event) {
 
 base::Result<std::unique_ptr<X11Backend>> X11Backend::Open(std::vector<std::string> arguments,
                                                            const std::string& display_name) {
-    auto connection = DisplayConnection::Open(display_name);
-    if (!connection) return connection.error();
-    return std::unique_ptr<X11Backend>(new X11Backend(std::move(connection).value(), std::move(arguments)));
+    return Open(std::move(arguments), X11Options{}, display_name);
 }
 
-X11Backend::X11Backend(std::unique_ptr<DisplayConnection> connection, std::vector<std::string> arguments)
+base::Result<std::unique_ptr<X11Backend>> X11Backend::Open(std::vector<std::string> arguments,
+                                                           const X11Options& options,
+                                                           const std::string& display_name) {
+    auto opened = DisplayConnection::Open(display_name);
+    if (!opened) return opened.error();
+    std::unique_ptr<DisplayConnection> connection = std::move(opened).value();
+    Display* d = connection->display();
+    std::unique_ptr<Stage> stage;
+    switch (options.stage) {
+    case X11Options::StageKind::PrimaryMonitor: stage = Stage::OnPrimaryMonitor(d, connection->screen()); break;
+    case X11Options::StageKind::OwnWindow:
+        stage = Stage::InOwnWindow(d, connection->screen(), options.own_size, "Ombrivel");
+        break;
+    case X11Options::StageKind::RootWindow:
+    case X11Options::StageKind::GivenWindow: {
+        const bool root = options.stage == X11Options::StageKind::RootWindow;
+        auto given = Stage::InWindow(d, root ? connection->root() : options.window);
+        if (!given) return given.error();
+        stage = std::move(given).value();
+        break;
+    }
+    }
+    return std::unique_ptr<X11Backend>(
+        new X11Backend(std::move(connection), std::move(stage), std::move(arguments), options));
+}
+
+X11Backend::X11Backend(std::unique_ptr<DisplayConnection> connection, std::unique_ptr<Stage> stage,
+                       std::vector<std::string> arguments, const X11Options& options)
     : connection_(std::move(connection)),
+      stage_(std::move(stage)),
       arguments_(std::move(arguments)),
-      primary_(PrimaryMonitorBounds(connection_->display(), connection_->screen())),
+      takes_input_(options.takes_input),
+      signals_(options.ends_on_signals ? std::make_unique<TerminationSignals>() : nullptr),
       dpi_(ScreenDpi(connection_->display(), connection_->screen())),
       presenter_(connection_->display(), connection_->screen(), connection_->Local()),
       blank_cursor_(connection_->display(), connection_->root()),
@@ -61,8 +90,8 @@ WindowRecord* X11Backend::Ours(WindowHandle window) {
     return record && record->alive ? record : nullptr;
 }
 
-Rect X11Backend::ToRoot(const WindowRecord& record, const Rect& bounds) const {
-    return record.TopLevel() ? bounds.Offset(primary_.left, primary_.top) : bounds;
+Rect X11Backend::ToParent(const WindowRecord& record, const Rect& bounds) const {
+    return record.TopLevel() ? bounds.Offset(stage_->area().left, stage_->area().top) : bounds;
 }
 
 // --- native windows ---
@@ -72,18 +101,25 @@ WindowHandle X11Backend::create_window(const NativeWindowParams& params) {
     Display* d = display();
 
     XSetWindowAttributes attributes{};
-    // Borderless and placed exactly where asked, with or without a window
-    // manager; such windows stack only as this backend raises them.
-    attributes.override_redirect = True;
+    // On the root: borderless and placed exactly where asked, with or
+    // without a window manager; such windows stack only as this backend
+    // raises them. Inside a stage window no window manager sees them.
+    attributes.override_redirect = stage_->window() == connection_->root() ? True : False;
     // No background: the server leaves the window's pixels alone until a
     // frame arrives, so a window never flashes a plain colour before its
     // first frame.
     attributes.background_pixmap = None;
-    attributes.event_mask = kWindowEvents;
-    const Rect at = params.bounds.Offset(primary_.left, primary_.top);
-    const Window window = XCreateWindow(d, connection_->root(), at.left, at.top, Extent(at.Width()),
-                                        Extent(at.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
-                                        CWOverrideRedirect | CWBackPixmap | CWEventMask, &attributes);
+    attributes.event_mask = takes_input_ ? kWindowEvents : kOutputEvents;
+    // The default visual, which the presenter draws for, whatever visual a
+    // stage window handed over has.
+    const int screen = connection_->screen();
+    attributes.colormap = DefaultColormap(d, screen);
+    attributes.border_pixel = 0;
+    const Rect at = params.bounds.Offset(stage_->area().left, stage_->area().top);
+    const Window window =
+        XCreateWindow(d, stage_->window(), at.left, at.top, Extent(at.Width()), Extent(at.Height()), 0,
+                      DefaultDepth(d, screen), InputOutput, DefaultVisual(d, screen),
+                      CWOverrideRedirect | CWBackPixmap | CWEventMask | CWColormap | CWBorderPixel, &attributes);
     if (window == None) return 0;
 
     XStoreName(d, window, params.caption.c_str());
@@ -114,7 +150,7 @@ void X11Backend::set_window_bounds(WindowHandle window, const Rect& bounds) {
     WindowRecord* record = Ours(window);
     if (!record) return;
     record->bounds = bounds;
-    const Rect at = ToRoot(*record, bounds);
+    const Rect at = ToParent(*record, bounds);
     XMoveResizeWindow(display(), window, at.left, at.top, Extent(at.Width()), Extent(at.Height()));
 }
 
@@ -146,13 +182,14 @@ void X11Backend::show_window_state(WindowHandle window, TWindowState state) {
         record->mapped = false;
     } else {
         if (state == wsMaximized) {
-            Rect area = Rect::FromBounds(0, 0, primary_.Width(), primary_.Height());
+            Rect area = Rect::FromBounds(0, 0, stage_->area().Width(), stage_->area().Height());
             XWindowAttributes host{};
             ErrorTrap trap(display());
             if (!record->TopLevel() && XGetWindowAttributes(display(), record->host, &host) && !trap.Failed())
                 area = Rect::FromBounds(0, 0, host.width, host.height);
             set_window_bounds(window, area);
         }
+        record->maximized = state == wsMaximized;
         show_window(window, true);
     }
     NativeEvent changed = MakeEvent(EventKind::StateChanged, window);
@@ -210,6 +247,7 @@ void X11Backend::RaiseWithOwnedWindows(WindowHandle window) {
 // keyboard grab: with no window manager around, that is what makes key
 // presses reach it.
 void X11Backend::TakeActivation(WindowHandle window) {
+    if (!takes_input_) return;
     keyboard_grabbed_ = TakeKeyboard(display(), window);
     active_ = window;
 }
@@ -218,6 +256,7 @@ void X11Backend::TakeActivation(WindowHandle window) {
 // never a grab: the host's own windows must get their keys back as soon as
 // the pointer or the user moves there.
 void X11Backend::FocusEmbedded(WindowHandle window) {
+    if (!takes_input_) return;
     if (active_) DropActivation(active_);
     ErrorTrap trap(display());
     XSetInputFocus(display(), window, RevertToParent, CurrentTime);
@@ -244,7 +283,7 @@ bool X11Backend::set_parent(WindowHandle window, WindowHandle parent) {
     XReparentWindow(d, window, parent, 0, 0);
     // The host may have gone between the check and here.
     if (trap.Failed()) return false;
-    record->host = parent == connection_->root() ? 0 : parent;
+    record->host = parent == stage_->window() ? 0 : parent;
     record->bounds = Rect::FromBounds(0, 0, record->bounds.Width(), record->bounds.Height());
     return true;
 }
@@ -257,9 +296,9 @@ bool X11Backend::get_window_rect(WindowHandle window, Rect& rect) {
     if (!XGetWindowAttributes(d, window, &attributes)) return false;
     int x = 0, y = 0;
     Window child = None;
-    if (!XTranslateCoordinates(d, window, connection_->root(), 0, 0, &x, &y, &child)) return false;
+    if (!XTranslateCoordinates(d, window, stage_->window(), 0, 0, &x, &y, &child)) return false;
     if (trap.Failed()) return false;
-    rect = Rect::FromBounds(x - primary_.left, y - primary_.top, attributes.width, attributes.height);
+    rect = Rect::FromBounds(x - stage_->area().left, y - stage_->area().top, attributes.width, attributes.height);
     return true;
 }
 
@@ -270,13 +309,13 @@ Point X11Backend::cursor_pos() {
     Window root = None, child = None;
     int root_x = 0, root_y = 0, x = 0, y = 0;
     unsigned int mask = 0;
-    XQueryPointer(display(), connection_->root(), &root, &child, &root_x, &root_y, &x, &y, &mask);
-    return {root_x - primary_.left, root_y - primary_.top};
+    XQueryPointer(display(), stage_->window(), &root, &child, &root_x, &root_y, &x, &y, &mask);
+    return {x - stage_->area().left, y - stage_->area().top};
 }
 
 void X11Backend::set_pointer_hidden(WindowHandle window, bool hidden) {
     WindowRecord* record = Ours(window);
-    if (!record || record->pointer_hidden == hidden) return;
+    if (!takes_input_ || !record || record->pointer_hidden == hidden) return;
     record->pointer_hidden = hidden;
     if (hidden) XDefineCursor(display(), window, blank_cursor_.get());
     else XUndefineCursor(display(), window);
@@ -299,7 +338,7 @@ void X11Backend::track_pointer_leave(WindowHandle window) {
 }
 
 void X11Backend::capture_pointer(WindowHandle window) {
-    if (!Ours(window)) return;
+    if (!takes_input_ || !Ours(window)) return;
     XGrabPointer(display(), window, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
                  GrabModeAsync, None, None, CurrentTime);
 }
@@ -318,7 +357,7 @@ void X11Backend::present(WindowHandle window, const Bitmap& frame, const Rect& a
 
 // --- system ---
 
-Size X11Backend::screen_size() { return {primary_.Width(), primary_.Height()}; }
+Size X11Backend::screen_size() { return {stage_->area().Width(), stage_->area().Height()}; }
 
 int X11Backend::density(WindowHandle) { return dpi_; }
 
@@ -352,10 +391,14 @@ void X11Backend::wait_events(std::optional<TimeMs> deadline, std::vector<NativeE
             if (left <= 0) return;
             timeout_ms = static_cast<int>(std::min<TimeMs>(left, INT_MAX));
         }
-        pollfd connection{connection_->fd(), POLLIN, 0};
-        const int ready = poll(&connection, 1, timeout_ms);
+        pollfd watched[2] = {{connection_->fd(), POLLIN, 0}, {signals_ ? signals_->fd() : -1, POLLIN, 0}};
+        const int ready = poll(watched, 2, timeout_ms);
         if (ready < 0 && errno != EINTR) return;
-        if (ready > 0) connection_->NoticeClosedSocket();
+        if (signals_ && signals_->Take()) {
+            out.push_back(MakeEvent(EventKind::Shutdown));
+            return;
+        }
+        if (ready > 0 && (watched[0].revents & POLLIN)) connection_->NoticeClosedSocket();
         // Readable, timed out or interrupted: the loop looks again (the
         // queue, then the deadline). A socket closed by the server reads as
         // readable, and reading it marks the connection lost.
@@ -378,6 +421,16 @@ bool X11Backend::TranslateQueued(std::vector<NativeEvent>& out) {
 }
 
 void X11Backend::Handle(const XEvent& event, std::vector<NativeEvent>& out) {
+    switch (stage_->Take(event)) {
+    case Stage::Change::Gone:
+        out.push_back(MakeEvent(EventKind::Shutdown));
+        return;
+    case Stage::Change::Resized:
+        StageResized(out);
+        return;
+    case Stage::Change::Unchanged:
+        break;
+    }
     // A click on one of our top-level windows that is not active makes it
     // the active window, as clicking a window does on a desktop.
     if (event.type == ButtonPress && event.xbutton.button <= Button3) {
@@ -397,6 +450,19 @@ void X11Backend::Handle(const XEvent& event, std::vector<NativeEvent>& out) {
             keyboard_grabbed_ = false;  // the server let go with the window
             active_ = 0;
         }
+}
+
+void X11Backend::StageResized(std::vector<NativeEvent>& out) {
+    const Rect area = Rect::FromBounds(0, 0, stage_->area().Width(), stage_->area().Height());
+    for (WindowHandle window : windows_.MappedTopLevel()) {
+        WindowRecord* record = windows_.Find(window);
+        if (!record->maximized) continue;
+        set_window_bounds(window, area);
+        NativeEvent changed = MakeEvent(EventKind::StateChanged, window);
+        changed.state = wsMaximized;
+        changed.area = area;
+        out.push_back(changed);
+    }
 }
 
 // One line, whatever the text holds.

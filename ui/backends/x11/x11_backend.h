@@ -1,12 +1,17 @@
-// The X11 backend: the framework's windows as override-redirect X windows
-// on the default screen, frames through MIT-SHM (or XPutImage), input from
-// the X event stream.
+// The X11 backend: the framework's windows as X windows on the stage (by
+// default override-redirect windows on the primary monitor; see stage.h),
+// frames through MIT-SHM (or XPutImage), input from the X event stream.
 //
-// Screen coordinates here start at the top-left corner of the primary
-// monitor, as they do where the framework comes from: a window the core
-// places at 0, 0 with the screen's size covers exactly the primary
-// monitor, wherever RandR puts that monitor on the root window. Window
-// handles are XIDs.
+// Screen coordinates here start at the top-left corner of the stage, as
+// they do where the framework comes from: a window the core places at 0, 0
+// with the screen's size covers exactly the primary monitor, wherever
+// RandR puts that monitor on the root window, or exactly the window handed
+// over. Window handles are XIDs.
+//
+// For a screensaver daemon, which owns the input and stops its savers with
+// a signal, the backend can leave input alone (no key, button or pointer
+// events, no grab, no focus, no pointer hiding) and end the run loop on
+// SIGTERM, SIGINT and SIGHUP.
 #pragma once
 
 #include <memory>
@@ -18,16 +23,31 @@
 #include "ui/backends/x11/blank_cursor.h"
 #include "ui/backends/x11/display_connection.h"
 #include "ui/backends/x11/event_translator.h"
+#include "ui/backends/x11/stage.h"
+#include "ui/backends/x11/termination_signals.h"
 #include "ui/backends/x11/frame_presenter.h"
 #include "ui/backends/x11/window_registry.h"
 
 namespace ui::x11 {
 
+struct X11Options {
+    enum class StageKind { PrimaryMonitor, RootWindow, GivenWindow, OwnWindow };
+    StageKind stage = StageKind::PrimaryMonitor;
+    Window window = None;           // GivenWindow: the window to take for the screen
+    Size own_size{1280, 720};       // OwnWindow: its first size
+    bool takes_input = true;        // false: keys and the pointer are someone else's
+    bool ends_on_signals = false;   // SIGTERM, SIGINT and SIGHUP end the run loop
+};
+
 class X11Backend final : public Backend {
 public:
     // `arguments` is the process's argv (program path first). `display_name`
-    // empty: the DISPLAY variable. Fails when no server answers there.
+    // empty: the DISPLAY variable. Fails when no server answers there, or
+    // when the given window names no window.
     static base::Result<std::unique_ptr<X11Backend>> Open(std::vector<std::string> arguments,
+                                                          const std::string& display_name = {});
+    static base::Result<std::unique_ptr<X11Backend>> Open(std::vector<std::string> arguments,
+                                                          const X11Options& options,
                                                           const std::string& display_name = {});
     ~X11Backend() override;
 
@@ -65,11 +85,15 @@ public:
     bool HasKeyboardGrab() const { return keyboard_grabbed_; }
 
 private:
-    X11Backend(std::unique_ptr<DisplayConnection> connection, std::vector<std::string> arguments);
+    X11Backend(std::unique_ptr<DisplayConnection> connection, std::unique_ptr<Stage> stage,
+               std::vector<std::string> arguments, const X11Options& options);
 
     // A live window of ours; null for anything else (and after the server went away).
     WindowRecord* Ours(WindowHandle window);
-    Rect ToRoot(const WindowRecord& record, const Rect& bounds) const;
+    // Bounds as the core gives them, in the coordinates of the window's X parent.
+    Rect ToParent(const WindowRecord& record, const Rect& bounds) const;
+    // The stage took another size: maximized windows follow it.
+    void StageResized(std::vector<NativeEvent>& out);
     void RaiseWithOwnedWindows(WindowHandle window);
     void TakeActivation(WindowHandle window);
     void FocusEmbedded(WindowHandle window);
@@ -79,8 +103,10 @@ private:
     void Handle(const XEvent& event, std::vector<NativeEvent>& out);
 
     std::unique_ptr<DisplayConnection> connection_;
+    std::unique_ptr<Stage> stage_;  // the screen: its area is the origin of screen coordinates
     std::vector<std::string> arguments_;
-    Rect primary_;  // the primary monitor on the root window: the origin of screen coordinates
+    bool takes_input_;
+    std::unique_ptr<TerminationSignals> signals_;
     int dpi_;
     FramePresenter presenter_;
     BlankCursor blank_cursor_;

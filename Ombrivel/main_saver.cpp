@@ -1,0 +1,57 @@
+// ombrivel-saver: the show for Linux screensaver daemons (XScreenSaver,
+// xsecurelock, MATE, Cinnamon). The same program, windows and handlers as
+// ombrivel, drawn into the window the daemon hands over (see
+// saver_options.h), which the show takes for the screen and follows in
+// size. Input and locking are the daemon's: the saver takes no key or
+// pointer event, grabs nothing and hides no pointer, and never ends by
+// itself. SIGTERM, SIGINT or SIGHUP, the given window's end, or the X
+// server's end stop it with status 0.
+//
+// Exit status: 0 when stopped; 1 when there is no display or the window
+// given names no window; 2 for a wrong command line.
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Ombrivel/ombrivel.h"
+#include "Ombrivel/saver_options.h"
+#include "ui/backends/x11/x11_backend.h"
+
+int main(int argc, char** argv) {
+    const char* variable = std::getenv("XSCREENSAVER_WINDOW");
+    auto parsed = saver::ParseOptions(std::vector<std::string>(argv + 1, argv + argc),
+                                      variable ? std::optional<std::string>(variable) : std::nullopt);
+    if (!parsed) {
+        std::fprintf(stderr, "ombrivel-saver: %s\n%s\n", parsed.error().message.c_str(), saver::kUsage);
+        return 2;
+    }
+    if (parsed->help) {
+        std::printf("%s\n", saver::kUsage);
+        return 0;
+    }
+
+    ui::x11::X11Options options;
+    options.takes_input = false;
+    options.ends_on_signals = true;
+    switch (parsed->target.kind) {
+    case saver::Target::Kind::GivenWindow:
+        options.stage = ui::x11::X11Options::StageKind::GivenWindow;
+        options.window = parsed->target.window;
+        break;
+    case saver::Target::Kind::RootWindow:
+        options.stage = ui::x11::X11Options::StageKind::RootWindow;
+        break;
+    case saver::Target::Kind::OwnWindow:
+        options.stage = ui::x11::X11Options::StageKind::OwnWindow;
+        break;
+    }
+    // The program's own command line is not the show's: it runs in show mode.
+    auto backend = ui::x11::X11Backend::Open({argv[0]}, options);
+    if (!backend) {
+        std::fprintf(stderr, "ombrivel-saver: %s\n", backend.error().message.c_str());
+        return 1;
+    }
+    return RunOmbrivel(**backend, nullptr, ShowFit::FollowScreen);
+}

@@ -1,0 +1,43 @@
+// The command line of ombrivel-saver, the show for Linux screensaver
+// daemons, and where it draws:
+//
+//   -window-id ID   into that window (decimal, or hexadecimal with 0x)
+//   -root           into the root window, or, as every XScreenSaver hack
+//                   takes it, into the daemon's window when
+//                   $XSCREENSAVER_WINDOW names one
+//   (nothing)       into $XSCREENSAVER_WINDOW when it is set (XScreenSaver
+//                   writes it in hexadecimal, xsecurelock in decimal)
+//   -window         else: into a window of its own, for trying it out
+//
+// Every option may be written with one dash or two (XScreenSaver passes
+// --root), and -window-id=ID also works. Nothing here touches X.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/result.h"
+
+namespace saver {
+
+extern const char* const kUsage;
+
+struct Target {
+    enum class Kind { GivenWindow, RootWindow, OwnWindow };
+    Kind kind = Kind::OwnWindow;
+    unsigned long window = 0;  // GivenWindow
+};
+
+struct Options {
+    Target target;
+    bool help = false;  // -h, --help: print the usage and end with status 0
+};
+
+// `args` without the program name; `xscreensaver_window` is the variable's
+// value, or nothing when it is not set. An error's message says what was
+// wrong (an unknown option, a window id that is not one).
+base::Result<Options> ParseOptions(const std::vector<std::string>& args,
+                                   const std::optional<std::string>& xscreensaver_window);
+
+}  // namespace saver
