@@ -1,9 +1,10 @@
 // x11_screen_wait: waits until the X screen ($DISPLAY) shows a given picture.
 //
-//   x11_screen_wait EXPECTED.png TIMEOUT_MS [--ignore X,Y,W,H]... [--tolerance N]
+//   x11_screen_wait EXPECTED.png TIMEOUT_MS [--at X,Y] [--ignore X,Y,W,H]... [--tolerance N]
 //
 // Captures the root window every 20 ms and compares it with EXPECTED.png
-// (the same size as the screen), leaving out the ignored rectangles. Exit
+// (the same size as the screen), leaving out the ignored rectangles; with
+// --at, the part of the screen of EXPECTED.png's size from X,Y. Exit
 // status 0 as soon as they match, 1 when TIMEOUT_MS passed without a match
 // (the last difference is printed), 2 for bad arguments or files.
 #include <chrono>
@@ -53,14 +54,17 @@ struct Channel {
     }
 };
 
-bool Capture(Display* display, ui::Bitmap& out) {
+// `part` of the screen; the whole screen when `part` is empty.
+bool Capture(Display* display, ui::Rect part, ui::Bitmap& out) {
     const Window root = DefaultRootWindow(display);
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, root, &attributes)) return false;
-    XImage* image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (part.Empty()) part = ui::Rect::FromBounds(0, 0, attributes.width, attributes.height);
+    XImage* image = XGetImage(display, root, part.left, part.top, static_cast<unsigned>(part.Width()),
+                              static_cast<unsigned>(part.Height()), AllPlanes, ZPixmap);
     if (!image) return false;
     const Channel red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
-    out = ui::Bitmap(attributes.width, attributes.height);
+    out = ui::Bitmap(part.Width(), part.Height());
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
@@ -77,8 +81,13 @@ bool ParseRect(const std::string& text, ui::Rect& out) {
     return true;
 }
 
+bool ParsePoint(const std::string& text, ui::Point& out) {
+    return std::sscanf(text.c_str(), "%d,%d", &out.x, &out.y) == 2 && out.x >= 0 && out.y >= 0;
+}
+
 int Usage() {
-    std::fprintf(stderr, "usage: x11_screen_wait EXPECTED.png TIMEOUT_MS [--ignore X,Y,W,H]... [--tolerance N]\n");
+    std::fprintf(stderr,
+                 "usage: x11_screen_wait EXPECTED.png TIMEOUT_MS [--at X,Y] [--ignore X,Y,W,H]... [--tolerance N]\n");
     return 2;
 }
 
@@ -88,12 +97,15 @@ int main(int argc, char** argv) {
     if (argc < 3) return Usage();
     std::vector<ui::Rect> ignore;
     int tolerance = 0;
+    ui::Point at;
+    bool placed = false;
     for (int i = 3; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc) return Usage();
         const std::string value = argv[++i];
         ui::Rect rect;
         if (option == "--ignore" && ParseRect(value, rect)) ignore.push_back(rect);
+        else if (option == "--at" && ParsePoint(value, at)) placed = true;
         else if (option == "--tolerance") tolerance = std::stoi(value);
         else return Usage();
     }
@@ -107,12 +119,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "x11_screen_wait: cannot open the display\n");
         return 2;
     }
+    const ui::Rect part = !placed ? ui::Rect{} : ui::Rect::FromBounds(at.x, at.y, expected->width, expected->height);
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::stol(argv[2]));
     screen_match::Report report;
     ui::Bitmap screen;
     int status = 1;
     for (;;) {
-        if (!Capture(display, screen)) {
+        if (!Capture(display, part, screen)) {
             std::fprintf(stderr, "x11_screen_wait: cannot capture the screen\n");
             status = 2;
             break;

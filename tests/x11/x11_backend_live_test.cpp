@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 // (GoogleTest before the X headers: X.h defines None, which GoogleTest uses as a name.)
 #include <X11/Xatom.h>
 #include <X11/extensions/Xfixes.h>
@@ -283,6 +285,105 @@ TEST(X11Backend, AHostThatIsGoneBeforePlacingRefusesIt) {
     EXPECT_FALSE(backend->set_parent(main, host));
     Rect rect;
     EXPECT_FALSE(backend->get_window_rect(host, rect));
+}
+
+// --- a stage handed over, as for a screensaver daemon ---
+
+// The screen is the given window: the core's windows go inside it, its
+// size is the screen's and follows it, maximized windows follow too; input
+// is left alone; SIGTERM and the window's end stop the run loop.
+TEST(X11Backend, AGivenWindowIsTheScreenAndInputIsLeftAlone) {
+    OtherClient client = OpenOtherClient();
+    ASSERT_TRUE(client);
+    Display* other = client.get();
+    const Window stage = XCreateSimpleWindow(other, DefaultRootWindow(other), 50, 40, 640, 360, 0, 0, 0);
+    XMapWindow(other, stage);
+    XSync(other, False);
+
+    X11Options options;
+    options.stage = X11Options::StageKind::GivenWindow;
+    options.window = stage;
+    options.takes_input = false;
+    options.ends_on_signals = true;
+    auto opened = X11Backend::Open({"ombrivel-saver"}, options);
+    ASSERT_TRUE(opened) << opened.error().message;
+    X11Backend& backend = **opened;
+    EXPECT_EQ(backend.screen_size(), (ui::Size{640, 360}));
+
+    const WindowHandle main = backend.create_window(At(Rect::FromBounds(0, 0, 640, 360)));
+    backend.show_window_state(main, ui::wsMaximized);
+    backend.show_window(main, true);
+    Drain(backend);
+    EXPECT_FALSE(backend.HasKeyboardGrab());
+    Window root = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    ASSERT_TRUE(XQueryTree(backend.display(), main, &root, &parent, &children, &count));
+    if (children) XFree(children);
+    EXPECT_EQ(parent, stage);
+
+    // A key sent to it is not reported.
+    XEvent key{};
+    key.xkey.type = KeyPress;
+    key.xkey.window = main;
+    key.xkey.root = DefaultRootWindow(other);
+    key.xkey.keycode = XKeysymToKeycode(other, XK_a);
+    key.xkey.same_screen = True;
+    XSendEvent(other, main, False, KeyPressMask, &key);
+    XSync(other, False);
+    EXPECT_FALSE(WaitFor(backend, EventKind::KeyDown, 200));
+
+    XResizeWindow(other, stage, 400, 300);
+    XSync(other, False);
+    const auto resized = WaitFor(backend, EventKind::StateChanged);
+    ASSERT_TRUE(resized);
+    EXPECT_EQ(resized->window, main);
+    EXPECT_EQ(resized->area, Rect::FromBounds(0, 0, 400, 300));
+    EXPECT_EQ(backend.screen_size(), (ui::Size{400, 300}));
+
+    raise(SIGTERM);
+    EXPECT_TRUE(WaitFor(backend, EventKind::Shutdown, 1000)) << "SIGTERM ends the run loop";
+
+    XDestroyWindow(other, stage);
+    XSync(other, False);
+    EXPECT_TRUE(WaitFor(backend, EventKind::Shutdown)) << "the stage's end ends the run loop";
+}
+
+// A window of its own: managed, with the window manager's close button
+// (WM_DELETE_WINDOW) ending the run loop.
+TEST(X11Backend, AnOwnStageWindowClosesOnTheWindowManagersRequest) {
+    X11Options options;
+    options.stage = X11Options::StageKind::OwnWindow;
+    options.takes_input = false;
+    auto opened = X11Backend::Open({"ombrivel-saver"}, options);
+    ASSERT_TRUE(opened) << opened.error().message;
+    X11Backend& backend = **opened;
+    EXPECT_EQ(backend.screen_size(), (ui::Size{1280, 720}));
+    Drain(backend);
+
+    OtherClient client = OpenOtherClient();
+    ASSERT_TRUE(client);
+    Display* other = client.get();
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(other, backend.StageWindow(), &attributes));
+    EXPECT_FALSE(attributes.override_redirect) << "a window manager manages it";
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = backend.StageWindow();
+    close.xclient.message_type = XInternAtom(other, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(other, "WM_DELETE_WINDOW", False));
+    XSendEvent(other, backend.StageWindow(), False, NoEventMask, &close);
+    XSync(other, False);
+    EXPECT_TRUE(WaitFor(backend, EventKind::Shutdown));
+}
+
+TEST(X11Backend, AStageWindowThatDoesNotExistIsRefused) {
+    X11Options options;
+    options.stage = X11Options::StageKind::GivenWindow;
+    options.window = 0x1FFFFFF;
+    auto opened = X11Backend::Open({"ombrivel-saver"}, options);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().message, "no window 0x1ffffff on the display");
 }
 
 // --- stacking and keyboard ---

@@ -83,6 +83,7 @@ public:
     Display* display() const { return connection_->display(); }
     bool UsesSharedMemory() const { return presenter_.UsesSharedMemory(); }
     bool HasKeyboardGrab() const { return keyboard_grabbed_; }
+    Window StageWindow() const { return stage_->window(); }
 
 private:
     X11Backend(std::unique_ptr<DisplayConnection> connection, std::unique_ptr<Stage> stage,

@@ -1,0 +1,78 @@
+// Where ombrivel-saver draws, from its command line and XSCREENSAVER_WINDOW.
+#include <gtest/gtest.h>
+
+#include "Ombrivel/saver_options.h"
+
+namespace {
+
+using saver::Target;
+using Kind = saver::Target::Kind;
+
+struct Case {
+    std::vector<std::string> args;
+    std::optional<std::string> variable;
+    Kind kind;
+    unsigned long window;
+};
+
+TEST(SaverOptions, TheWindowComesFromTheOptionThenTheRootThenTheVariable) {
+    const Case cases[] = {
+        {{}, std::nullopt, Kind::OwnWindow, 0},
+        {{"-window"}, std::nullopt, Kind::OwnWindow, 0},
+        {{}, "0x2600007", Kind::GivenWindow, 0x2600007},   // XScreenSaver writes hexadecimal
+        {{}, "39845895", Kind::GivenWindow, 39845895},     // xsecurelock decimal
+        {{}, "", Kind::OwnWindow, 0},                       // set but empty: not set
+        {{"-window"}, "0x2600007", Kind::OwnWindow, 0},   // asked for its own window
+        {{"-window-id", "0x1a"}, "0x2600007", Kind::GivenWindow, 26},
+        {{"--window-id", "77"}, std::nullopt, Kind::GivenWindow, 77},
+        {{"--window-id=0X1F"}, std::nullopt, Kind::GivenWindow, 31},
+        {{"-root"}, std::nullopt, Kind::RootWindow, 0},
+        {{"--root"}, "0x2600007", Kind::GivenWindow, 0x2600007},  // the daemon's window is the hack's root
+        {{"-root", "-window-id", "5"}, "0x2600007", Kind::GivenWindow, 5},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += a + " ";
+        shown += "XSCREENSAVER_WINDOW=" + c.variable.value_or("(unset)");
+        const auto parsed = saver::ParseOptions(c.args, c.variable);
+        ASSERT_TRUE(parsed) << shown << ": " << parsed.error().message;
+        EXPECT_EQ(parsed->target.kind, c.kind) << shown;
+        EXPECT_EQ(parsed->target.window, c.window) << shown;
+        EXPECT_FALSE(parsed->help) << shown;
+    }
+}
+
+TEST(SaverOptions, WrongCommandLinesAreRefusedWithTheReason) {
+    struct Wrong {
+        std::vector<std::string> args;
+        std::optional<std::string> variable;
+        const char* says;
+    };
+    const Wrong cases[] = {
+        {{"-fps"}, std::nullopt, "unknown option: -fps"},
+        {{"/s"}, std::nullopt, "unknown option: /s"},
+        {{"-root=1"}, std::nullopt, "unknown option: -root=1"},
+        {{"-window-id"}, std::nullopt, "-window-id needs a window id"},
+        {{"-window-id", "0"}, std::nullopt, "not a window id: 0"},
+        {{"-window-id", "12ab"}, std::nullopt, "not a window id: 12ab"},
+        {{"-window-id", "0x"}, std::nullopt, "not a window id: 0x"},
+        {{"-window-id", "0x20000000"}, std::nullopt, "not a window id: 0x20000000"},  // wider than an XID
+        {{"-window-id", "-5"}, std::nullopt, "not a window id: -5"},
+        {{}, "garbage", "XSCREENSAVER_WINDOW is not a window id: garbage"},
+    };
+    for (const Wrong& c : cases) {
+        const auto parsed = saver::ParseOptions(c.args, c.variable);
+        ASSERT_FALSE(parsed) << c.says;
+        EXPECT_EQ(parsed.error().message, c.says);
+    }
+}
+
+TEST(SaverOptions, HelpIsAskedWithEitherDashForm) {
+    for (const char* help : {"-h", "--help", "-help"}) {
+        const auto parsed = saver::ParseOptions({help}, std::nullopt);
+        ASSERT_TRUE(parsed) << help;
+        EXPECT_TRUE(parsed->help) << help;
+    }
+}
+
+}  // namespace
