@@ -14,6 +14,7 @@ build_packages=(
   libdeflate-dev zlib1g-dev          # inflate: libdeflate on Linux, zlib as the second seam
   libx11-dev libxext-dev libxfixes-dev libxrandr-dev   # the X11 backend
   libgtest-dev libbenchmark-dev libpng-dev             # tests; libpng is only the benchmark's yardstick
+  dpkg-dev                                              # the Debian package's dependencies (dpkg-shlibdeps)
 )
 test_packages=(
   clang libclang-rt-14-dev                              # libFuzzer targets
@@ -22,6 +23,7 @@ test_packages=(
   wine wine64 icoutils binutils-mingw-w64-i686          # the Windows builds under Wine, resource checks
   wine32:i386 qemu-user-static                          # the 32-bit product: 32-bit Wine, run by qemu
   xscreensaver xsecurelock x11-xserver-utils            # the saver run by the real daemons (xhost)
+  lintian                                               # the Debian package's check
   valgrind
 )
 
