@@ -4,17 +4,22 @@
 # count starts 3 s after launch, once start-up (decoding the pictures) and
 # the splash are over; start-up's own CPU time is printed beside it.
 #
-#   bench/idle/idle_cpu.sh [build/bin/ombrivel] [SECONDS]
+#   bench/idle/idle_cpu.sh [build/bin/ombrivel] [SECONDS] [ARGS...]
+#
+# ARGS go to the program (default /s); for the saver in a window of its
+# own: bench/idle/idle_cpu.sh build/bin/ombrivel-saver 60 -window
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 program=${1:-$root/build/bin/ombrivel}
 seconds=${2:-60}
+shift $(($# < 2 ? $# : 2))
+args=("${@:-/s}")
 
 exec 3< <(Xvfb -displayfd 4 -screen 0 1920x1080x24 -noreset -nolisten tcp 4>&1 2>/dev/null)
 xvfb_pid=$!
 read -r -t 10 display <&3
 trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
-DISPLAY=":$display" "$program" /s &
+DISPLAY=":$display" "$program" "${args[@]}" &
 pid=$!
 
 cpu_ticks() {  # utime + stime, fields 14 and 15 of /proc/PID/stat
