@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     auto parsed = saver::ParseOptions(std::vector<std::string>(argv + 1, argv + argc),
                                       variable ? std::optional<std::string>(variable) : std::nullopt);
     if (!parsed) {
-        std::fprintf(stderr, "ombrivel-saver: %s\n%s\n", parsed.error().message.c_str(), saver::kUsage);
+        std::fprintf(stderr, "ombrivel-saver: %s; %s\n", parsed.error().message.c_str(), saver::kUsage);
         return 2;
     }
     if (parsed->help) {
