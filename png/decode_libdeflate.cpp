@@ -11,4 +11,6 @@ base::Result<void> decode_into(std::span<const std::uint8_t> file, Image& image,
     return decode_into_with(file, options, kLibdeflateBackend, image);
 }
 
+const char* inflater_name() { return "libdeflate"; }
+
 }  // namespace png

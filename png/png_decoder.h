@@ -64,4 +64,7 @@ base::Result<Image> decode(std::span<const std::uint8_t> file, const DecodeOptio
 // the rows to fill). On error `image` is left empty (0 x 0), its memory kept.
 base::Result<void> decode_into(std::span<const std::uint8_t> file, Image& image, const DecodeOptions& options = {});
 
+// The inflater behind decode() in this library: "libdeflate" or "zlib".
+const char* inflater_name();
+
 }  // namespace png

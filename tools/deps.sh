@@ -54,4 +54,7 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-if ((for_tests)); then $SUDO bash "$here/i386-emulation.sh"; fi
+if ((for_tests)); then
+  $SUDO bash "$here/i386-emulation.sh"
+  $SUDO bash "$here/libdeflate-source.sh"   # libdeflate for the Windows builds
+fi

@@ -190,6 +190,9 @@ scenario_decode() {
   local dump="$OMBRIVEL_WIN_BIN/pngdump.exe" resources="$here/../../resources" cpus=(default) cpu picture
   [ -f "$dump" ] || fail "$dump is missing"
   [ "$build" = i686 ] && cpus+=(pentium3)
+  local inflater
+  inflater=$(run_wine "$dump" --inflater | tr -d '\r')
+  [ "$inflater" = libdeflate ] || fail "pngdump.exe inflates with '$inflater', expected libdeflate"
   for cpu in "${cpus[@]}"; do
     local expected_path=sse2
     [ "$cpu" = pentium3 ] && expected_path=scalar
@@ -202,7 +205,7 @@ scenario_decode() {
         fail "pngdump.exe failed on $picture.png"
       cmp -s "$work/$picture.native" "$work/$picture.$cpu" || fail "$picture.png decodes differently ($cpu, $path)"
     done
-    note "$cpu processor: $path unfilter, the same pixels as the native decoder"
+    note "$cpu processor: $inflater and the $path unfilter, the same pixels as the native decoder"
   done
 }
 

@@ -1,5 +1,6 @@
 // pngdump FILE
 // pngdump --unfilter
+// pngdump --inflater
 //
 // Decodes FILE with the project's PNG decoder (no gamma mapping) and writes
 // the picture to standard output as raw RGBA8: 4 bytes per pixel, rows top to
@@ -8,7 +9,8 @@
 // standard error, nothing on standard output, exit status 1.
 // Wrong usage: a usage line on standard error, exit status 2.
 // --unfilter prints which unfilter code this processor gets ("sse2" or
-// "scalar") and exits with status 0.
+// "scalar"), --inflater which inflater decodes ("libdeflate" or "zlib"); both
+// exit with status 0.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -58,12 +60,17 @@ int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr,
                      "usage: pngdump FILE   (writes the decoded picture as raw RGBA8 to stdout)\n"
-                     "       pngdump --unfilter   (the unfilter code this processor gets)\n");
+                     "       pngdump --unfilter   (the unfilter code this processor gets)\n"
+                     "       pngdump --inflater   (the inflater that decodes)\n");
         return 2;
     }
     const char* path = argv[1];
     if (std::string(path) == "--unfilter") {
         std::puts(png::unfilter_implementation());
+        return 0;
+    }
+    if (std::string(path) == "--inflater") {
+        std::puts(png::inflater_name());
         return 0;
     }
     auto file = read_whole_file(path);
