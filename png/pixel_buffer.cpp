@@ -3,10 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
+#include "base/large_block.h"
 
 namespace png {
 namespace {
@@ -16,42 +13,15 @@ base::Error out_of_memory(std::size_t size) {
                             " bytes)");
 }
 
-#if defined(__linux__)
-// Maps `size` bytes starting on a 2 MiB boundary, so that the kernel can back
-// the whole range with huge pages. Returns the start, or nullptr.
-std::uint8_t* map_aligned(std::size_t size, std::size_t& mapped_size) {
-    const std::size_t alignment = PixelBuffer::kHugePageThreshold;
-    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    if (size > SIZE_MAX - alignment - page) return nullptr;
-    const std::size_t rounded = (size + page - 1) / page * page;
-    const std::size_t reserve = rounded + alignment;
-    void* raw = mmap(nullptr, reserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED) return nullptr;
-    const auto base = reinterpret_cast<std::uintptr_t>(raw);
-    const std::uintptr_t aligned = (base + alignment - 1) / alignment * alignment;
-    const std::size_t head = aligned - base;
-    const std::size_t tail = reserve - head - rounded;
-    if (head != 0) munmap(raw, head);
-    if (tail != 0) munmap(reinterpret_cast<void*>(aligned + rounded), tail);
-    auto* start = reinterpret_cast<std::uint8_t*>(aligned);
-    madvise(start, rounded, MADV_HUGEPAGE);  // advice only: failure changes nothing
-    mapped_size = rounded;
-    return start;
-}
-#endif
-
 }  // namespace
 
 base::Result<PixelBuffer> PixelBuffer::allocate(std::size_t size) {
     if (size == 0) return PixelBuffer{};
-#if defined(__linux__)
-    if (size >= kHugePageThreshold) {
-        std::size_t mapped_size = 0;
-        std::uint8_t* start = map_aligned(size, mapped_size);
+    if (base::IsLargeBlock(size)) {
+        std::uint8_t* start = base::MapLargeBlock(size);
         if (start == nullptr) return out_of_memory(size);
-        return PixelBuffer(start, size, start, mapped_size, Origin::mapping);
+        return PixelBuffer(start, size, start, size, Origin::mapping);
     }
-#endif
     void* block = std::calloc(size, 1);
     if (block == nullptr) return out_of_memory(size);
     return PixelBuffer(static_cast<std::uint8_t*>(block), size, block, size, Origin::heap);
@@ -90,9 +60,7 @@ void PixelBuffer::release() {
             std::free(mapping_);
             break;
         case Origin::mapping:
-#if defined(__linux__)
-            munmap(mapping_, mapping_size_);
-#endif
+            base::UnmapLargeBlock(mapping_, mapping_size_);
             break;
     }
     data_ = nullptr;

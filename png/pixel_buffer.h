@@ -2,10 +2,9 @@
 //
 // Decoded pictures are large (a 3840 x 2160 slide is 24 MiB of RGB), and the
 // program decodes several of them before it shows anything, so the cost of
-// first touching fresh pages matters. On Linux, buffers of 2 MiB and more are
-// mapped directly, aligned to 2 MiB and marked for transparent huge pages,
-// which cuts the page faults of a 24 MiB buffer from ~6000 to ~12. Smaller
-// buffers, and every buffer on other systems, come from the C heap.
+// first touching fresh pages matters: buffers of 2 MiB and more are large
+// blocks (base/large_block.h; huge pages, filled in at once, on Linux).
+// Smaller buffers, and every buffer on other systems, come from the C heap.
 // Every buffer starts zero-filled.
 #pragma once
 
@@ -13,6 +12,7 @@
 #include <cstdint>
 #include <span>
 
+#include "base/large_block.h"
 #include "base/result.h"
 
 namespace png {
@@ -20,7 +20,7 @@ namespace png {
 class PixelBuffer {
 public:
     // Buffers of at least this many bytes are mapped with huge-page advice on Linux.
-    static constexpr std::size_t kHugePageThreshold = std::size_t{2} << 20;
+    static constexpr std::size_t kHugePageThreshold = base::kLargeBlockThreshold;
 
     PixelBuffer() = default;
     // A zero-filled buffer of `size` bytes, or an error when memory runs out.

@@ -4,20 +4,61 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
+#include <new>
+#include <utility>
 #include <vector>
 
+#include "base/large_block.h"
 #include "ui/geometry.h"
 
 namespace ui {
 
+// The memory of pixel rows: a window's frame (8 MiB at 1920 x 1080) is a
+// large block (base/large_block.h), smaller ones come from the heap; and an
+// element made without a value is left as it is, so a frame that will be
+// painted over whole is not filled with zeros first.
+template <class T>
+struct PixelAllocator {
+    using value_type = T;
+    PixelAllocator() = default;
+    template <class U>
+    PixelAllocator(const PixelAllocator<U>&) {}
+
+    T* allocate(std::size_t n) {
+        if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+        if (!base::IsLargeBlock(n * sizeof(T))) return static_cast<T*>(::operator new(n * sizeof(T)));
+        if (std::uint8_t* block = base::MapLargeBlock(n * sizeof(T))) return reinterpret_cast<T*>(block);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t n) {
+        if (base::IsLargeBlock(n * sizeof(T))) base::UnmapLargeBlock(p, n * sizeof(T));
+        else ::operator delete(p);
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        if constexpr (sizeof...(Args) == 0) ::new (static_cast<void*>(p)) U;
+        else ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
+};
+
 struct Bitmap {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+    std::vector<std::uint32_t, PixelAllocator<std::uint32_t>> pixels;
 
     Bitmap() = default;
     Bitmap(int w, int h, std::uint32_t fill = 0)
         : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill) {}
+    // Pixels of no particular value, for a frame that is painted over whole.
+    static Bitmap Uninitialized(int w, int h) {
+        Bitmap b;
+        b.width = w;
+        b.height = h;
+        b.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        return b;
+    }
 
     std::uint32_t* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width); }
     const std::uint32_t* Row(int y) const {

@@ -172,7 +172,7 @@ void Form::Repaint() {
     if (frame_.width != Width() || frame_.height != Height()) {
         if (unpaintable_ == Size{Width(), Height()}) return;  // already reported
         try {
-            frame_ = Bitmap(std::max(Width(), 0), std::max(Height(), 0));
+            frame_ = Bitmap::Uninitialized(std::max(Width(), 0), std::max(Height(), 0));  // composed whole below
         } catch (const std::bad_alloc&) {
             frame_ = Bitmap();
             dirty_ = {};

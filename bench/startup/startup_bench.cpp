@@ -6,6 +6,12 @@
 //            layout into the memory the program keeps, as the layout loader
 //            does it (all cores), against libpng decoding the same eight
 //            files one after another on one thread. Goal: at most 0.25x.
+// cold start: the whole program up to its first frames (ombrivel-sim
+//            --until 0: every picture decoded, both windows created, their
+//            first frames composed) in a fresh process, against the libpng
+//            child above; pairs alternating, the median of the pairs' wall
+//            time ratios and the median system time of the program's runs.
+//            Goals: at most 0.22x, at most 0.12 s of system time.
 // footprint: peak resident memory of a show at 1920 x 1080 on the headless
 //            backend (start, splash, a slide change, exit by a key), against
 //            the size of the decoded pictures. Goal: at most 1.25x.
@@ -59,6 +65,28 @@ int Child(const std::string& mode) {
     return 0;
 }
 
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+
+// Runs a command to its end: its wall time and the system time it took (s).
+struct Timed {
+    double wall = 0, system = 0;
+};
+Timed TimeChild(const std::string& command) {
+    rusage before{}, after{};
+    getrusage(RUSAGE_CHILDREN, &before);
+    const auto start = Clock::now();
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {};
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe)) {}
+    pclose(pipe);
+    Timed t;
+    t.wall = std::chrono::duration<double>(Clock::now() - start).count();
+    getrusage(RUSAGE_CHILDREN, &after);
+    t.system = Seconds(after.ru_stime) - Seconds(before.ru_stime);
+    return t;
+}
+
 // Runs a command and gives its first line of output and its peak resident memory (KiB).
 double RunChild(const std::string& command, long* peak_kb = nullptr) {
     FILE* pipe = popen(command.c_str(), "r");
@@ -102,6 +130,23 @@ int main(int argc, char** argv) {
                 o, l, runs, Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
                 *std::max_element(ratios.begin(), ratios.end()));
 
+    // Cold start: the whole program to its first frames, against libpng.
+    const std::string sim = self.substr(0, self.find_last_of('/') + 1) + "ombrivel-sim";
+    std::vector<double> cold_ratios, cold_system, cold_wall, libpng_wall;
+    for (int i = 0; i < runs; ++i) {
+        const Timed program = TimeChild(sim + " --until 0 >/dev/null");
+        const Timed reference = TimeChild(self + " --child libpng");
+        cold_wall.push_back(program.wall);
+        libpng_wall.push_back(reference.wall);
+        cold_system.push_back(program.system);
+        cold_ratios.push_back(program.wall / reference.wall);
+    }
+    std::printf("cold start, the program to its first frames: %.0f ms (system %.0f ms), libpng %.0f ms (medians); "
+                "median ratio of %d pairs %.2f, from %.2f to %.2f (goals <= 0.22, system <= 120 ms)\n",
+                Median(cold_wall) * 1000, Median(cold_system) * 1000, Median(libpng_wall) * 1000, runs,
+                Median(cold_ratios), *std::min_element(cold_ratios.begin(), cold_ratios.end()),
+                *std::max_element(cold_ratios.begin(), cold_ratios.end()));
+
     // Footprint: the decoded size of all ten pictures, against a whole show's peak.
     std::size_t decoded = 0;
     for (const char* name : {"TFORM5", "TFORM1"}) {
@@ -110,7 +155,6 @@ int main(int argc, char** argv) {
         for (const auto& p : ui::LayoutLoader::DecodePictures(*parsed))
             if (p) decoded += p->rgb.size() + p->alpha.size();
     }
-    const std::string sim = self.substr(0, self.find_last_of('/') + 1) + "ombrivel-sim";
     long peak_kb = 0;
     RunChild("printf 'wait 10500\\nmove 961 540\\nkey a\\n' | " + sim + " --until 20000 --script - -- /s", &peak_kb);
     std::printf("footprint, show at 1920 x 1080: peak resident %.1f MB, decoded pictures %.1f MB, ratio %.2f "

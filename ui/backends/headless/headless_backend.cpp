@@ -338,7 +338,10 @@ void HeadlessBackend::present(WindowHandle window, const Bitmap& frame, const Re
     auto it = windows_.find(window);
     if (it == windows_.end()) return;
     Bitmap& surface = it->second.surface;
-    if (surface.width != frame.width || surface.height != frame.height) surface = Bitmap(frame.width, frame.height);
+    if (surface.width != frame.width || surface.height != frame.height) {
+        surface = frame;  // a new size: the whole frame, whatever part was asked
+        return;
+    }
     const Rect r = area.Intersect(frame.Area());
     for (int y = r.top; y < r.bottom; ++y)
         std::memcpy(surface.Row(y) + r.left, frame.Row(y) + r.left, static_cast<std::size_t>(r.Width()) * 4);
