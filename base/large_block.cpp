@@ -1,11 +1,21 @@
 #include "base/large_block.h"
 
+#include <atomic>
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
 
 namespace base {
+
+namespace {
+
+std::atomic<std::size_t> bytes_held{0};
+
+}  // namespace
+
+std::size_t LargeBlockBytesHeld() { return bytes_held.load(std::memory_order_relaxed); }
 
 #if defined(__linux__)
 namespace {
@@ -36,11 +46,14 @@ std::uint8_t* MapLargeBlock(std::size_t size) {
     // block is not populated up front: measured, filling it in one call cost
     // more time than the dozen faults of its first pass.)
     madvise(start, rounded, MADV_HUGEPAGE);
+    bytes_held.fetch_add(rounded, std::memory_order_relaxed);
     return start;
 }
 
 void UnmapLargeBlock(void* start, std::size_t size) {
-    if (start) munmap(start, PageRounded(size));
+    if (!start) return;
+    munmap(start, PageRounded(size));
+    bytes_held.fetch_sub(PageRounded(size), std::memory_order_relaxed);
 }
 
 #else

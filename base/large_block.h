@@ -23,5 +23,7 @@ bool IsLargeBlock(std::size_t size);
 std::uint8_t* MapLargeBlock(std::size_t size);
 // Gives back a large block of `size` bytes (as asked for).
 void UnmapLargeBlock(void* start, std::size_t size);
+// The bytes of all large blocks mapped and not given back yet.
+std::size_t LargeBlockBytesHeld();
 
 }  // namespace base

@@ -2,24 +2,23 @@
 // storm of pointer events.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include "sim_run.h"
 
 namespace test {
 namespace {
 
-long PeakChildKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss;
+long long MemoryAt(const SimResult& r, long long ms) {
+    const std::string prefix = std::to_string(ms) + " memory ";
+    for (const auto& l : r.lines)
+        if (l.rfind(prefix, 0) == 0) return std::stoll(l.substr(prefix.size()));
+    return -1;
 }
 
+// The memory the program holds is read twice in one run, after an hour and
+// after a day, as the bytes it asked for (not the resident size, which
+// moves with how the kernel happens to back the pictures).
 TEST(Endurance, ADayOfShowKeepsEverySlideOnTimeAndMemoryFlat) {
-    const SimResult hour = RunSim("--screen 640x360 --until 3600000", "");
-    const long hour_kb = PeakChildKilobytes();
-    const SimResult day = RunSim("--screen 640x360 --until 86400000", "");
-    const long day_kb = PeakChildKilobytes();  // the larger of the two runs
+    const SimResult day = RunSim("--screen 640x360 --until 86400000", "wait 3600000\nmemory\nwait 82799000\nmemory\n");
     ASSERT_EQ(day.status, 0);
     const char* cycle[] = {"Image2", "Image3", "Image4", "Image5", "Image6", "Image7", "Image1", "Image8"};
     std::vector<std::string> expected;
@@ -30,13 +29,12 @@ TEST(Endurance, ADayOfShowKeepsEverySlideOnTimeAndMemoryFlat) {
         if (l.find(" slide ") != std::string::npos && l.rfind("0 ", 0) != 0) seen.push_back(l);
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(day.lines.back(), "86400000 exit 0");
-    EXPECT_EQ(hour.lines.back(), "3600000 exit 0");
-#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's quarantine keeps freed memory on purpose
-    EXPECT_LE(day_kb, hour_kb + 2048) << "peak memory grew from " << hour_kb << " KiB in an hour to " << day_kb
-                                      << " KiB in a day";
-#else
-    (void)hour_kb;
-    (void)day_kb;
+    const long long hour_bytes = MemoryAt(day, 3600000), day_bytes = MemoryAt(day, 86399000);
+    ASSERT_GT(hour_bytes, 0);
+    ASSERT_GT(day_bytes, 0);
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's allocator keeps its own books
+    EXPECT_LE(day_bytes, hour_bytes + 64 * 1024) << "the program held " << hour_bytes << " bytes after an hour and "
+                                                  << day_bytes << " after a day";
 #endif
 }
 

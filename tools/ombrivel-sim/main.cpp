@@ -10,6 +10,7 @@
 #include "Ombrivel/ombrivel.h"
 #include "options.h"
 #include "script.h"
+#include "held_memory.h"
 #include "snapshot_file.h"
 #include "trace.h"
 #include "ui/backends/headless/headless_backend.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
         script = std::move(parsed).value();
     }
 
+    sim::Trace trace(runner, stdout);
     bool write_failed = false;
     auto snapshot = [&](const std::string& file) {
         if (auto r = sim::WritePng(file, runner.Snapshot()); !r) {
@@ -91,6 +93,7 @@ int main(int argc, char** argv) {
         case sim::Command::Kind::Snapshot: runner.At(c.at, [&, file = c.file] { snapshot(file); }); break;
         case sim::Command::Kind::DestroyHost: runner.DestroyHostWindow(c.at, host); break;
         case sim::Command::Kind::Restore: runner.RestoreFromTaskbar(c.at); break;
+        case sim::Command::Kind::Memory: runner.At(c.at, [&] { trace.Memory(sim::HeldBytes()); }); break;
         case sim::Command::Kind::Wait: break;
         }
     }
@@ -105,7 +108,6 @@ int main(int argc, char** argv) {
     }
     runner.Stop(end);
 
-    sim::Trace trace(runner, stdout);
     const int status = RunOmbrivel(runner, &trace);
     trace.Exit(status);
 

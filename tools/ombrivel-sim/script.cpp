@@ -121,9 +121,11 @@ base::Result<Script> ParseScript(std::string_view text, ui::Point start_pointer)
             command.kind = Command::Kind::Snapshot;
             command.file = w[1];
             out.commands.push_back(command);
-        } else if (cmd == "destroy-host" || cmd == "restore") {
+        } else if (cmd == "destroy-host" || cmd == "restore" || cmd == "memory") {
             if (w.size() != 1) return fail(cmd + " takes no arguments");
-            command.kind = cmd == "restore" ? Command::Kind::Restore : Command::Kind::DestroyHost;
+            command.kind = cmd == "restore" ? Command::Kind::Restore
+                           : cmd == "memory"  ? Command::Kind::Memory
+                                              : Command::Kind::DestroyHost;
             out.commands.push_back(command);
         } else {
             return fail("unknown command " + cmd);

@@ -10,6 +10,7 @@
 //   snapshot FILE.png   the whole screen (and FILE-host.png with a host)
 //   destroy-host        the preview host window goes away
 //   restore             the user restores the minimized program (its taskbar button)
+//   memory              a trace line "MS memory BYTES": what the program holds then
 #pragma once
 
 #include <string>
@@ -23,7 +24,7 @@
 namespace sim {
 
 struct Command {
-    enum class Kind { Wait, Move, Key, Down, Up, Busy, Snapshot, DestroyHost, Restore } kind = Kind::Wait;
+    enum class Kind { Wait, Move, Key, Down, Up, Busy, Snapshot, DestroyHost, Restore, Memory } kind = Kind::Wait;
     ui::TimeMs at = 0;     // virtual time at which it happens
     ui::Point point;       // Move
     int key = 0;           // Key

@@ -30,6 +30,7 @@ public:
         Line("error " + caption + ": " + text);
     }
     void Exit(int status) { Line("exit " + std::to_string(status)); }
+    void Memory(std::size_t bytes) { Line("memory " + std::to_string(bytes)); }
 
 private:
     void Line(const std::string& text);
