@@ -8,12 +8,22 @@
 
 #include "png/png_decoder.h"
 #include "png_builder.h"
+#include "png_matrix.h"
 #include "test_support.h"
 
 namespace png_test {
 namespace {
 
-Bytes suite_file(const std::string& name) { return read_file(shared_dir() / "pngsuite" / (name + ".png")); }
+Bytes matrix_file(std::uint32_t w, std::uint32_t h, int depth, int color, bool interlaced) {
+    return write_matrix_png(matrix_picture(w, h, depth, color, interlaced));
+}
+
+// A 32 x 32 truecolour picture with a transparency key.
+Bytes keyed_rgb() {
+    MatrixPicture p = matrix_picture(32, 32, 8, 2, false);
+    p.color_key = true;
+    return write_matrix_png(p);
+}
 
 // A 40 x 30 RGB picture whose rows use every filter type in turn.
 Bytes filtered_rgb() {
@@ -41,9 +51,12 @@ TEST(DecodeInto, OneImageDecodedIntoAgainMatchesFreshDecodes) {
     // Large then small, alpha then none, interlaced, and back: stale bytes
     // or a stale alpha plane from an earlier picture would show here.
     const std::vector<std::pair<std::string, Bytes>> files = {
-        {"filtered_rgb", filtered_rgb()},       {"basn6a08", suite_file("basn6a08")},
-        {"basn2c08", suite_file("basn2c08")},   {"basi0g01", suite_file("basi0g01")},
-        {"basn3p04", suite_file("basn3p04")},   {"tbrn2c08", suite_file("tbrn2c08")},
+        {"filtered_rgb", filtered_rgb()},
+        {"rgba8", matrix_file(32, 32, 8, 6, false)},
+        {"rgb8", matrix_file(32, 32, 8, 2, false)},
+        {"gray1 interlaced", matrix_file(32, 32, 1, 0, true)},
+        {"palette4", matrix_file(32, 32, 4, 3, false)},
+        {"rgb8 keyed", keyed_rgb()},
         {"filtered_rgb", filtered_rgb()},
     };
     png::Image image;
@@ -62,14 +75,14 @@ TEST(DecodeInto, KeepsItsMemoryForPicturesThatFit) {
     const std::uint8_t* memory = image.rgb.data();
     ASSERT_TRUE(png::decode_into(filtered_rgb(), image).ok());
     EXPECT_EQ(image.rgb.data(), memory);
-    ASSERT_TRUE(png::decode_into(suite_file("basn2c08"), image).ok());  // 32 x 32, smaller
+    ASSERT_TRUE(png::decode_into(matrix_file(32, 32, 8, 2, false), image).ok());  // 32 x 32, smaller
     EXPECT_EQ(image.rgb.data(), memory);
     EXPECT_EQ(image.rgb.size(), 32u * 32u * 3u);
 }
 
 TEST(DecodeInto, AFailedDecodeLeavesTheImageEmpty) {
     png::Image image;
-    ASSERT_TRUE(png::decode_into(suite_file("basn6a08"), image).ok());
+    ASSERT_TRUE(png::decode_into(matrix_file(32, 32, 8, 6, false), image).ok());
     Bytes damaged = filtered_rgb();
     damaged[damaged.size() - 20] ^= 0xFF;  // inside the image data: its CRC no longer matches
     const auto failed = png::decode_into(damaged, image);

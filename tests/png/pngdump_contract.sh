@@ -1,24 +1,31 @@
 #!/bin/sh
 # pngdump's contract: RGBA8 on stdout and exit 0 for a good file; exactly one
 # "pngdump: FILE: reason" line on stderr, nothing on stdout and exit 1 for a
-# bad or missing file; a usage line and exit 2 without a file.
+# bad or missing file; a usage line and exit 2 without a file. The files come
+# from the generated matrix (png_matrix_writer), libpng's pixels the reference.
 set -u
 pngdump=$1
-shared=$2
+writer=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-good="$shared/pngsuite/basn6a08.png"   # 32 x 32 RGBA
-"$pngdump" "$good" >"$tmp/out" 2>"$tmp/err"; rc=$?
-[ "$rc" -eq 0 ] || fail "good file: exit $rc"
-[ "$(wc -c <"$tmp/out")" -eq $((32 * 32 * 4)) ] || fail "good file: $(wc -c <"$tmp/out") bytes on stdout"
-[ ! -s "$tmp/err" ] || fail "good file: stderr not empty"
-sha=$(sha256sum "$tmp/out" | cut -d' ' -f1)
-expected=$(awk -F'\t' '$1 == "basn6a08.png" { print $4 }' "$shared/pngsuite/reference.tsv")
-[ -n "$expected" ] && [ "$sha" = "$expected" ] || fail "good file: pixels differ from the reference"
+"$writer" "$tmp/matrix" >/dev/null || fail "png_matrix_writer failed"
+for name in c6-d8-i0-13x11-f0 c3-d2-i1-37x7-f4-plte4 c0-d16-i1-5x3-f2; do
+  good="$tmp/matrix/$name.png"
+  row=$(awk -F'\t' -v f="$name.png" '$1 == f' "$tmp/matrix/reference.tsv")
+  [ -n "$row" ] || fail "$name: not in the matrix"
+  width=$(echo "$row" | cut -f2); height=$(echo "$row" | cut -f3); expected=$(echo "$row" | cut -f4)
+  "$pngdump" "$good" >"$tmp/out" 2>"$tmp/err"; rc=$?
+  [ "$rc" -eq 0 ] || fail "$name: exit $rc"
+  [ "$(wc -c <"$tmp/out")" -eq $((width * height * 4)) ] || fail "$name: $(wc -c <"$tmp/out") bytes on stdout"
+  [ ! -s "$tmp/err" ] || fail "$name: stderr not empty"
+  sha=$(sha256sum "$tmp/out" | cut -d' ' -f1)
+  [ "$sha" = "$expected" ] || fail "$name: pixels differ from libpng's"
+done
 
-for bad in "$shared/pngsuite/xcsn0g01.png" "$tmp/does-not-exist.png"; do
+for bad in "$tmp/matrix/damaged/palette/3PLTE-data0-crc-stale.png" "$tmp/matrix/damaged/rgb16/zlib-adler-wrong.png" \
+           "$tmp/does-not-exist.png"; do
   "$pngdump" "$bad" >"$tmp/out" 2>"$tmp/err"; rc=$?
   [ "$rc" -eq 1 ] || fail "$bad: exit $rc, wanted 1"
   [ ! -s "$tmp/out" ] || fail "$bad: stdout not empty"

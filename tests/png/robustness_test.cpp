@@ -8,6 +8,7 @@
 
 #include "png/png_decoder.h"
 #include "png_builder.h"
+#include "png_matrix.h"
 #include "sha256.h"
 #include "test_support.h"
 
@@ -40,11 +41,10 @@ Bytes small_interlaced_palette() {
         .bytes();
 }
 
+// Besides it: 16-bit truecolour, interlaced 8-bit RGBA, a 2-bit palette.
 std::vector<Bytes> sample_files() {
-    std::vector<Bytes> files = {small_interlaced_palette()};
-    for (const char* name : {"basn2c16.png", "basi6a08.png", "s09n3p02.png"})
-        files.push_back(read_file(shared_dir() / "pngsuite" / name));
-    return files;
+    return {small_interlaced_palette(), write_matrix_png(matrix_picture(32, 32, 16, 2, false, 1)),
+            write_matrix_png(matrix_picture(32, 32, 8, 6, true, 2)), write_matrix_png(matrix_picture(9, 9, 2, 3, false, 3))};
 }
 
 TEST(Robustness, EveryTruncationIsRefused) {
@@ -112,7 +112,7 @@ TEST(Robustness, FuzzFindingsStayFixed) {
 }
 
 TEST(Robustness, ParallelDecodesGiveTheSameResult) {
-    const Bytes file = read_file(shared_dir() / "pngsuite" / "basi2c16.png");
+    const Bytes file = write_matrix_png(matrix_picture(32, 32, 16, 2, true, 4));
     const auto reference = png::decode(file);
     ASSERT_TRUE(reference.ok());
     const std::string expected = sha256_hex(to_rgba8(reference.value()));
