@@ -23,6 +23,7 @@ test_packages=(
   wine wine64 icoutils binutils-mingw-w64-i686          # the Windows builds under Wine, resource checks
   wine32:i386 qemu-user-static                          # the 32-bit product: 32-bit Wine, run by qemu
   xscreensaver xsecurelock x11-xserver-utils            # the saver run by the real daemons (xhost)
+  procps                                                # pgrep, pkill (not in minimal images)
   lintian                                               # the Debian package's check
   valgrind
 )
