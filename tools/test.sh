@@ -8,12 +8,18 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash tools/deps.sh
-bash tools/build.sh
-bash tools/check-sanitizers.sh
-bash tools/check-fuzz.sh "${OMBRIVEL_FUZZ_SECONDS:-20}"
-bash tools/check-valgrind.sh
+# Each step says how long it took, so a slow one shows in the log.
+step() {
+  local start=$SECONDS
+  "$@"
+  echo "test.sh: '$*' took $((SECONDS - start)) s"
+}
+step bash tools/deps.sh
+step bash tools/build.sh
+step bash tools/check-sanitizers.sh
+step bash tools/check-fuzz.sh "${OMBRIVEL_FUZZ_SECONDS:-20}"
+step bash tools/check-valgrind.sh
 # Unit and scenario tests in parallel; then the end-to-end tests in real
 # windows one at a time (they watch a one-second splash on a real clock).
-ctest --test-dir build --output-on-failure -j"$(nproc)" -LE e2e
-ctest --test-dir build --output-on-failure -L e2e
+step ctest --test-dir build --output-on-failure -j"$(nproc)" -LE e2e
+step ctest --test-dir build --output-on-failure -L e2e
