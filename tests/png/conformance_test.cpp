@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,45 +76,38 @@ std::vector<ReferenceRow> load_table(const std::string& set) {
     return rows;
 }
 
-std::vector<ReferenceRow> all_rows() {
-    std::vector<ReferenceRow> rows = load_table("pngsuite");
-    const std::vector<ReferenceRow> extra = load_table("png-extra");
-    rows.insert(rows.end(), extra.begin(), extra.end());
-    return rows;
-}
-
-std::string test_name(const testing::TestParamInfo<ReferenceRow>& info) {
-    std::string name = info.param.set + "_" + info.param.file;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
-}
-
-void PrintTo(const ReferenceRow& row, std::ostream* os) { *os << row.set << "/" << row.file; }
-
-class Conformance : public testing::TestWithParam<ReferenceRow> {};
-
-TEST_P(Conformance, MatchesReferenceDecoding) {
-    const ReferenceRow& row = GetParam();
-    if (row.absent) GTEST_SKIP() << "no " << row.set << " folder in " << shared_dir() << ": this second opinion is skipped";
+// One file's check; every message names the file.
+void check_row(const ReferenceRow& row) {
+    const std::string name = row.set + "/" + row.file;
     const std::vector<std::uint8_t> file = read_file(row.path());
     ASSERT_FALSE(file.empty()) << "cannot read " << row.path();
 
     const auto image = png::decode(file, png::DecodeOptions{.apply_gamma = false});
     if (!row.expect_ok) {
-        EXPECT_FALSE(image.ok()) << row.file << " should be rejected (reference: " << row.note << ")";
+        EXPECT_FALSE(image.ok()) << name << " should be rejected (reference: " << row.note << ")";
         if (!image.ok()) {
-            EXPECT_FALSE(image.error().message.empty());
+            EXPECT_FALSE(image.error().message.empty()) << name;
         }
         return;
     }
-    ASSERT_TRUE(image.ok()) << row.file << ": " << image.error().message;
-    EXPECT_EQ(image->width, row.width);
-    EXPECT_EQ(image->height, row.height);
-    EXPECT_EQ(sha256_hex(to_rgba8(image.value())), row.sha256);
+    ASSERT_TRUE(image.ok()) << name << ": " << image.error().message;
+    EXPECT_EQ(image->width, row.width) << name;
+    EXPECT_EQ(image->height, row.height) << name;
+    EXPECT_EQ(sha256_hex(to_rgba8(image.value())), row.sha256) << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(ReferenceFiles, Conformance, testing::ValuesIn(all_rows()), test_name);
+// One test per set, its files checked in a loop (hundreds of small files:
+// a process each would cost more than the checks, above all in the
+// sanitizer build).
+void check_set(const std::string& set) {
+    const std::vector<ReferenceRow> rows = load_table(set);
+    if (rows.front().absent) GTEST_SKIP() << "no " << set << " folder in " << shared_dir() << ": this second opinion is skipped";
+    for (const ReferenceRow& row : rows) check_row(row);
+    std::cout << rows.size() << " files of " << set << " checked\n";
+}
+
+TEST(Conformance, PngSuiteMatchesTheReference) { check_set("pngsuite"); }
+TEST(Conformance, ExtraSetMatchesTheReference) { check_set("png-extra"); }
 
 }  // namespace
 }  // namespace png_test
