@@ -40,12 +40,8 @@ int main(int argc, char** argv) {
         options.stage = ui::x11::X11Options::StageKind::GivenWindow;
         options.window = parsed->target.window;
         break;
-    case saver::Target::Kind::RootWindow:
-        options.stage = ui::x11::X11Options::StageKind::RootWindow;
-        break;
-    case saver::Target::Kind::OwnWindow:
-        options.stage = ui::x11::X11Options::StageKind::OwnWindow;
-        break;
+    case saver::Target::Kind::RootWindow: options.stage = ui::x11::X11Options::StageKind::RootWindow; break;
+    case saver::Target::Kind::OwnWindow: options.stage = ui::x11::X11Options::StageKind::OwnWindow; break;
     }
     // The program's own command line is not the show's: it runs in show mode.
     auto backend = ui::x11::X11Backend::Open({argv[0]}, options);

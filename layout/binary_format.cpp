@@ -7,8 +7,19 @@ namespace layout {
 namespace {
 
 enum Tag : std::uint8_t {
-    kEnd = 0, kClass = 1, kBounds = 2, kVisible = 3, kBorder = 4, kCaption = 5, kColor = 6,
-    kFont = 7, kMode = 8, kInterval = 9, kEnabled = 10, kPicture = 11, kEvent = 12,
+    kEnd = 0,
+    kClass = 1,
+    kBounds = 2,
+    kVisible = 3,
+    kBorder = 4,
+    kCaption = 5,
+    kColor = 6,
+    kFont = 7,
+    kMode = 8,
+    kInterval = 9,
+    kEnabled = 10,
+    kPicture = 11,
+    kEvent = 12,
 };
 constexpr char kMagic[4] = {'O', 'M', 'B', 'L'};
 constexpr std::uint8_t kVersion = 1;
@@ -16,8 +27,13 @@ constexpr std::uint8_t kVersion = 1;
 class Writer {
 public:
     void u8(std::uint8_t v) { out.push_back(v); }
-    void u16(std::uint16_t v) { u8(v & 0xFF); u8(v >> 8); }
-    void u32(std::uint32_t v) { for (int i = 0; i < 4; ++i) u8((v >> (8 * i)) & 0xFF); }
+    void u16(std::uint16_t v) {
+        u8(v & 0xFF);
+        u8(v >> 8);
+    }
+    void u32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) u8((v >> (8 * i)) & 0xFF);
+    }
     void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
     void bytes(std::span<const std::uint8_t> b) { out.insert(out.end(), b.begin(), b.end()); }
     bool str8(const std::string& s) {
@@ -93,7 +109,9 @@ private:
 base::Result<void> read_property(Reader& r, std::uint8_t tag, Item& item) {
     auto truncated = [] { return base::make_error("data ends inside a property"); };
     switch (tag) {
-    case kClass: if (!r.str8(item.class_name)) return truncated(); break;
+    case kClass:
+        if (!r.str8(item.class_name)) return truncated();
+        break;
     case kBounds: {
         Bounds b;
         if (!r.i32(b.left) || !r.i32(b.top) || !r.i32(b.width) || !r.i32(b.height)) return truncated();
@@ -101,7 +119,9 @@ base::Result<void> read_property(Reader& r, std::uint8_t tag, Item& item) {
         item.bounds = b;
         break;
     }
-    case kVisible: case kBorder: case kEnabled: {
+    case kVisible:
+    case kBorder:
+    case kEnabled: {
         std::uint8_t v = 0;
         if (!r.u8(v)) return truncated();
         if (v > 1) return base::make_error("flag value out of range");
@@ -184,7 +204,8 @@ base::Result<Layout> read_binary(std::span<const std::uint8_t> resource) {
             std::uint8_t tag = 0;
             if (!r.u8(tag)) return base::make_error(where + "data ends early");
             if (tag == kEnd) break;
-            if (auto p = read_property(r, tag, item); !p) return base::make_error(where + item.name + ": " + p.error().message);
+            if (auto p = read_property(r, tag, item); !p)
+                return base::make_error(where + item.name + ": " + p.error().message);
         }
         out.items.push_back(std::move(item));
     }
@@ -202,19 +223,50 @@ base::Result<std::vector<std::uint8_t>> write_binary(const Layout& layout) {
     for (const Item& item : layout.items) {
         w.u8(static_cast<std::uint8_t>(item.kind));
         if (!w.str8(item.name)) return too_long("name " + item.name);
-        if (!item.class_name.empty()) { w.u8(kClass); if (!w.str8(item.class_name)) return too_long("class name"); }
+        if (!item.class_name.empty()) {
+            w.u8(kClass);
+            if (!w.str8(item.class_name)) return too_long("class name");
+        }
         if (item.bounds) {
             w.u8(kBounds);
-            w.i32(item.bounds->left); w.i32(item.bounds->top); w.i32(item.bounds->width); w.i32(item.bounds->height);
+            w.i32(item.bounds->left);
+            w.i32(item.bounds->top);
+            w.i32(item.bounds->width);
+            w.i32(item.bounds->height);
         }
-        if (item.visible) { w.u8(kVisible); w.u8(*item.visible ? 1 : 0); }
-        if (item.border_none) { w.u8(kBorder); w.u8(*item.border_none ? 1 : 0); }
-        if (item.caption) { w.u8(kCaption); if (!w.str16(*item.caption)) return too_long("caption"); }
-        if (item.color) { w.u8(kColor); w.u32(*item.color); }
-        if (item.font) { w.u8(kFont); if (!w.str8(item.font->name)) return too_long("font name"); w.i32(item.font->height); }
-        if (item.picture_mode) { w.u8(kMode); w.u8(static_cast<std::uint8_t>(*item.picture_mode)); }
-        if (item.interval) { w.u8(kInterval); w.i32(*item.interval); }
-        if (item.enabled) { w.u8(kEnabled); w.u8(*item.enabled ? 1 : 0); }
+        if (item.visible) {
+            w.u8(kVisible);
+            w.u8(*item.visible ? 1 : 0);
+        }
+        if (item.border_none) {
+            w.u8(kBorder);
+            w.u8(*item.border_none ? 1 : 0);
+        }
+        if (item.caption) {
+            w.u8(kCaption);
+            if (!w.str16(*item.caption)) return too_long("caption");
+        }
+        if (item.color) {
+            w.u8(kColor);
+            w.u32(*item.color);
+        }
+        if (item.font) {
+            w.u8(kFont);
+            if (!w.str8(item.font->name)) return too_long("font name");
+            w.i32(item.font->height);
+        }
+        if (item.picture_mode) {
+            w.u8(kMode);
+            w.u8(static_cast<std::uint8_t>(*item.picture_mode));
+        }
+        if (item.interval) {
+            w.u8(kInterval);
+            w.i32(*item.interval);
+        }
+        if (item.enabled) {
+            w.u8(kEnabled);
+            w.u8(*item.enabled ? 1 : 0);
+        }
         if (!item.picture.empty()) {
             if (item.picture.size() > std::numeric_limits<std::uint32_t>::max()) return too_long("picture");
             w.u8(kPicture);

@@ -13,7 +13,10 @@ base::Result<std::vector<std::string>> split_words(std::string_view line) {
     std::size_t i = 0;
     while (i < line.size()) {
         const char c = line[i];
-        if (c == ' ' || c == '\t' || c == '\r') { ++i; continue; }
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
         if (c == '#') break;
         std::string word;
         if (c == '"') {
@@ -36,8 +39,14 @@ bool parse_int(const std::string& word, std::int32_t& out) {
 }
 
 bool parse_bool(const std::string& word, bool& out) {
-    if (word == "true") { out = true; return true; }
-    if (word == "false") { out = false; return true; }
+    if (word == "true") {
+        out = true;
+        return true;
+    }
+    if (word == "false") {
+        out = false;
+        return true;
+    }
     return false;
 }
 
@@ -48,8 +57,14 @@ bool parse_string(const std::string& word, std::string& out) {
 }
 
 bool parse_color(const std::string& word, std::uint32_t& out) {
-    if (word == "btnface") { out = kColorBtnFace; return true; }
-    if (word == "white") { out = kColorWhite; return true; }
+    if (word == "btnface") {
+        out = kColorBtnFace;
+        return true;
+    }
+    if (word == "white") {
+        out = kColorWhite;
+        return true;
+    }
     // rgb(R,G,B), each 0 to 255
     if (word.size() > 5 && word.compare(0, 4, "rgb(") == 0 && word.back() == ')') {
         std::uint32_t c[3] = {};
@@ -99,7 +114,8 @@ base::Result<void> parse_property(Item& item, const std::vector<std::string>& w)
         item.color = c;
     } else if (key == "font") {
         Font f;
-        if (n != 2 || !parse_string(w[1], f.name) || !parse_int(w[2], f.height)) return bad("expects a name and a height");
+        if (n != 2 || !parse_string(w[1], f.name) || !parse_int(w[2], f.height))
+            return bad("expects a name and a height");
         item.font = f;
     } else if (key == "picture") {
         if (n != 1) return bad("expects a file name");
@@ -133,7 +149,9 @@ base::Result<Layout> parse_text(std::string_view text) {
         const std::string_view line = text.substr(0, eol);
         text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
         ++line_no;
-        auto at = [&](const std::string& what) { return base::make_error("line " + std::to_string(line_no) + ": " + what); };
+        auto at = [&](const std::string& what) {
+            return base::make_error("line " + std::to_string(line_no) + ": " + what);
+        };
 
         auto words = split_words(line);
         if (!words) return at(words.error().message);

@@ -132,19 +132,15 @@ base::Result<void> decode_into_rgb_plane(const PngStructure& png, std::span<cons
                                           expected_adler.value());
         const std::uint8_t* prior = y == 0 ? zero_row.data() : row_at(y - 1);
         std::uint32_t rows = 1;
-        if (run_of(y, FilterType::average, 4))
-            rows = 4;
-        else if (run_of(y, FilterType::paeth, 2))
-            rows = 2;
+        if (run_of(y, FilterType::average, 4)) rows = 4;
+        else if (run_of(y, FilterType::paeth, 2)) rows = 2;
         adler = backend.adler32(adler, {filtered_row(y), rows * (stride + 1)});
         if (rows == 1) {
             unfilter_row(static_cast<FilterType>(filter), filtered_row(y) + 1, row_at(y), prior, stride, 3);
         } else {
             gather_rows(y, rows);
-            if (rows == 4)
-                unfilter_average_rows4(src, dst, prior, stride, 3);
-            else
-                unfilter_paeth_rows2(src, dst, prior, stride, 3);
+            if (rows == 4) unfilter_average_rows4(src, dst, prior, stride, 3);
+            else unfilter_paeth_rows2(src, dst, prior, stride, 3);
         }
         // Gamma is applied to a row once the row below has used it as prior.
         for (std::uint32_t r = y == 0 ? 0 : y - 1; r + 1 < y + rows; ++r) finish(r);

@@ -10,37 +10,33 @@ namespace {
 
 bool depth_allowed(ColorType type, unsigned depth) {
     switch (type) {
-        case ColorType::gray:
-            return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-        case ColorType::palette:
-            return depth == 1 || depth == 2 || depth == 4 || depth == 8;
-        case ColorType::rgb:
-        case ColorType::gray_alpha:
-        case ColorType::rgba:
-            return depth == 8 || depth == 16;
+    case ColorType::gray: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case ColorType::palette: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case ColorType::rgb:
+    case ColorType::gray_alpha:
+    case ColorType::rgba: return depth == 8 || depth == 16;
     }
     return false;
 }
 
-bool color_type_known(unsigned value) {
-    return value == 0 || value == 2 || value == 3 || value == 4 || value == 6;
-}
+bool color_type_known(unsigned value) { return value == 0 || value == 2 || value == 3 || value == 4 || value == 6; }
 
 }  // namespace
 
 unsigned ImageHeader::channels() const {
     switch (color_type) {
-        case ColorType::gray: return 1;
-        case ColorType::palette: return 1;
-        case ColorType::gray_alpha: return 2;
-        case ColorType::rgb: return 3;
-        case ColorType::rgba: return 4;
+    case ColorType::gray: return 1;
+    case ColorType::palette: return 1;
+    case ColorType::gray_alpha: return 2;
+    case ColorType::rgb: return 3;
+    case ColorType::rgba: return 4;
     }
     return 1;
 }
 
 base::Result<ImageHeader> parse_image_header(std::span<const std::uint8_t> data) {
-    if (data.size() != 13) return base::make_error("IHDR: wrong length " + std::to_string(data.size()) + " (must be 13)");
+    if (data.size() != 13)
+        return base::make_error("IHDR: wrong length " + std::to_string(data.size()) + " (must be 13)");
     ImageHeader h;
     h.width = read_be32(data.data());
     h.height = read_be32(data.data() + 4);
@@ -66,8 +62,7 @@ base::Result<ImageHeader> parse_image_header(std::span<const std::uint8_t> data)
         return base::make_error("image too large: " + size + " (at most " + std::to_string(kMaxDimension) +
                                 " pixels each way)");
     if (std::uint64_t{h.width} * h.height > kMaxPixels)
-        return base::make_error("image too large: " + size + " (at most " + std::to_string(kMaxPixels) +
-                                " pixels)");
+        return base::make_error("image too large: " + size + " (at most " + std::to_string(kMaxPixels) + " pixels)");
     if (scanline_bytes(h) > kMaxScanlineBytes)
         return base::make_error("image too large: " + size + " needs more than " +
                                 std::to_string(kMaxScanlineBytes >> 20) + " MiB of scanlines");

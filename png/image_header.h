@@ -27,9 +27,7 @@ struct ImageHeader {
     unsigned filter_stride() const { return bits_per_pixel() < 8 ? 1 : bits_per_pixel() / 8; }
     // Bytes of one scanline of `pixels` pixels, without its filter byte. The
     // size bound keeps this far from overflow.
-    std::size_t row_bytes(std::uint32_t pixels) const {
-        return (std::size_t{pixels} * bits_per_pixel() + 7) / 8;
-    }
+    std::size_t row_bytes(std::uint32_t pixels) const { return (std::size_t{pixels} * bits_per_pixel() + 7) / 8; }
 };
 
 // Parses and checks the 13 data bytes of IHDR, including the size bound of

@@ -30,15 +30,11 @@ base::Result<std::uint32_t> inflate_with_libdeflate(std::span<const std::uint8_t
     const libdeflate_result result = libdeflate_deflate_decompress_ex(
         decompressor.get(), deflate.data(), deflate.size(), out.data(), out.size(), &consumed, nullptr);
     switch (result) {
-        case LIBDEFLATE_SUCCESS:
-            break;
-        case LIBDEFLATE_SHORT_OUTPUT:
-            return image_data_ends_early();
-        case LIBDEFLATE_INSUFFICIENT_SPACE:
-            return image_data_too_long();
-        case LIBDEFLATE_BAD_DATA:
-        default:
-            return base::make_error("zlib: compressed data is corrupt or ends early");
+    case LIBDEFLATE_SUCCESS: break;
+    case LIBDEFLATE_SHORT_OUTPUT: return image_data_ends_early();
+    case LIBDEFLATE_INSUFFICIENT_SPACE: return image_data_too_long();
+    case LIBDEFLATE_BAD_DATA:
+    default: return base::make_error("zlib: compressed data is corrupt or ends early");
     }
     if (deflate.size() - consumed < kAdlerBytes) return image_data_ends_early();
     return read_be32(deflate.data() + consumed);

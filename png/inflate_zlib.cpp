@@ -72,24 +72,20 @@ base::Result<std::uint32_t> inflate_with_zlib(std::span<const std::uint8_t> zlib
         if (into_spare && z.avail_out == 0) return image_data_too_long();
         if (into_spare) z.avail_out = 0;  // never keep a pointer to `spare` past this step
         switch (status) {
-            case Z_STREAM_END: {
-                if (out_pos != out.size() || z.avail_out != 0) return image_data_ends_early();
-                const std::size_t consumed = in_pos - z.avail_in;
-                if (deflate.size() - consumed < kAdlerBytes) return image_data_ends_early();
-                return read_be32(deflate.data() + consumed);
-            }
-            case Z_OK:
-                break;
-            case Z_BUF_ERROR:
-                // No progress possible: the input is used up.
-                if (z.avail_in == 0 && in_pos == deflate.size()) return image_data_ends_early();
-                break;
-            case Z_DATA_ERROR:
-                return base::make_error(std::string("zlib: ") + (z.msg ? z.msg : "corrupt data"));
-            case Z_MEM_ERROR:
-                return base::make_error("out of memory (inflate)");
-            default:
-                return base::make_error("zlib: inflate failed (" + std::to_string(status) + ")");
+        case Z_STREAM_END: {
+            if (out_pos != out.size() || z.avail_out != 0) return image_data_ends_early();
+            const std::size_t consumed = in_pos - z.avail_in;
+            if (deflate.size() - consumed < kAdlerBytes) return image_data_ends_early();
+            return read_be32(deflate.data() + consumed);
+        }
+        case Z_OK: break;
+        case Z_BUF_ERROR:
+            // No progress possible: the input is used up.
+            if (z.avail_in == 0 && in_pos == deflate.size()) return image_data_ends_early();
+            break;
+        case Z_DATA_ERROR: return base::make_error(std::string("zlib: ") + (z.msg ? z.msg : "corrupt data"));
+        case Z_MEM_ERROR: return base::make_error("out of memory (inflate)");
+        default: return base::make_error("zlib: inflate failed (" + std::to_string(status) + ")");
         }
     }
 }

@@ -9,8 +9,7 @@ namespace png {
 namespace {
 
 base::Error out_of_memory(std::size_t size) {
-    return base::make_error("out of memory (could not allocate " + std::to_string(size) +
-                            " bytes)");
+    return base::make_error("out of memory (could not allocate " + std::to_string(size) + " bytes)");
 }
 
 }  // namespace
@@ -27,8 +26,7 @@ base::Result<PixelBuffer> PixelBuffer::allocate(std::size_t size) {
     return PixelBuffer(static_cast<std::uint8_t*>(block), size, block, size, Origin::heap);
 }
 
-PixelBuffer::PixelBuffer(std::uint8_t* data, std::size_t size, void* mapping,
-                         std::size_t mapping_size, Origin origin)
+PixelBuffer::PixelBuffer(std::uint8_t* data, std::size_t size, void* mapping, std::size_t mapping_size, Origin origin)
     : data_(data), size_(size), mapping_(mapping), mapping_size_(mapping_size), origin_(origin) {}
 
 PixelBuffer::PixelBuffer(PixelBuffer&& other) noexcept
@@ -54,14 +52,9 @@ PixelBuffer::~PixelBuffer() { release(); }
 
 void PixelBuffer::release() {
     switch (origin_) {
-        case Origin::none:
-            break;
-        case Origin::heap:
-            std::free(mapping_);
-            break;
-        case Origin::mapping:
-            base::UnmapLargeBlock(mapping_, mapping_size_);
-            break;
+    case Origin::none: break;
+    case Origin::heap: std::free(mapping_); break;
+    case Origin::mapping: base::UnmapLargeBlock(mapping_, mapping_size_); break;
     }
     data_ = nullptr;
     size_ = 0;

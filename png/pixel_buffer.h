@@ -55,13 +55,12 @@ public:
 
 private:
     enum class Origin { none, heap, mapping };
-    PixelBuffer(std::uint8_t* data, std::size_t size, void* mapping, std::size_t mapping_size,
-                Origin origin);
+    PixelBuffer(std::uint8_t* data, std::size_t size, void* mapping, std::size_t mapping_size, Origin origin);
     void release();
 
     std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
-    void* mapping_ = nullptr;  // start of the mapping (or heap block) to give back; data_ starts there too
+    void* mapping_ = nullptr;       // start of the mapping (or heap block) to give back; data_ starts there too
     std::size_t mapping_size_ = 0;  // its size: how many bytes the buffer can show
     Origin origin_ = Origin::none;
 };

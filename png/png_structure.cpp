@@ -19,8 +19,8 @@ constexpr std::uint32_t kGAMA = chunk_type("gAMA");
 // What has been seen so far, for the order rules.
 struct Progress {
     bool have_palette_chunk = false;
-    bool in_idat_run = false;    // the previous chunk was IDAT
-    bool have_idat = false;      // the first IDAT run has started
+    bool in_idat_run = false;  // the previous chunk was IDAT
+    bool have_idat = false;    // the first IDAT run has started
     bool have_gamma_chunk = false;
 };
 
@@ -51,23 +51,22 @@ void take_transparency(const Chunk& chunk, PngStructure& png, const Progress& pr
     if (progress.have_idat || png.has_transparency) return;  // out of place or duplicate
     const std::span<const std::uint8_t> d = chunk.data;
     switch (png.header.color_type) {
-        case ColorType::palette:
-            if (d.empty() || d.size() > png.palette_size) return;
-            std::copy(d.begin(), d.end(), png.palette_alpha.begin());
-            break;
-        case ColorType::gray:
-            if (d.size() != 2) return;
-            png.transparent_color.gray = read_be16(d.data());
-            break;
-        case ColorType::rgb:
-            if (d.size() != 6) return;
-            png.transparent_color.red = read_be16(d.data());
-            png.transparent_color.green = read_be16(d.data() + 2);
-            png.transparent_color.blue = read_be16(d.data() + 4);
-            break;
-        case ColorType::gray_alpha:
-        case ColorType::rgba:
-            return;  // these already carry alpha
+    case ColorType::palette:
+        if (d.empty() || d.size() > png.palette_size) return;
+        std::copy(d.begin(), d.end(), png.palette_alpha.begin());
+        break;
+    case ColorType::gray:
+        if (d.size() != 2) return;
+        png.transparent_color.gray = read_be16(d.data());
+        break;
+    case ColorType::rgb:
+        if (d.size() != 6) return;
+        png.transparent_color.red = read_be16(d.data());
+        png.transparent_color.green = read_be16(d.data() + 2);
+        png.transparent_color.blue = read_be16(d.data() + 4);
+        break;
+    case ColorType::gray_alpha:
+    case ColorType::rgba: return;  // these already carry alpha
     }
     png.has_transparency = true;
 }
@@ -114,39 +113,33 @@ base::Result<PngStructure> read_structure(std::span<const std::uint8_t> file, Cr
         const bool was_in_idat_run = progress.in_idat_run;
         progress.in_idat_run = false;
         switch (chunk.type) {
-            case kIHDR:
-                return base::make_error("IHDR: duplicate chunk");
-            case kPLTE:
-                if (auto r = take_palette(chunk, png, progress); !r) return r.error();
-                break;
-            case kIDAT:
-                if (png.header.color_type == ColorType::palette && !progress.have_palette_chunk)
-                    return base::make_error("PLTE missing before IDAT for a palette image");
-                if (!progress.have_idat) {
-                    progress.have_idat = true;
-                    png.idat_offset = chunk_offset;
-                } else if (!was_in_idat_run) {
-                    break;  // a later, separate run of IDAT: ignored
-                }
-                progress.in_idat_run = true;
-                ++png.idat_chunks;
-                png.idat_bytes += chunk.data.size();
-                break;
-            case kIEND:
-                if (!progress.have_idat) return base::make_error("IEND before any IDAT (no image data)");
-                return png;
-            case kTRNS:
-                take_transparency(chunk, png, progress);
-                break;
-            case kGAMA:
-                take_gamma(chunk, png, progress);
-                break;
-            default:
-                if (chunk.critical()) return base::make_error("unknown critical chunk " + chunk.name());
-                break;  // ancillary chunks that do not change the picture
+        case kIHDR: return base::make_error("IHDR: duplicate chunk");
+        case kPLTE:
+            if (auto r = take_palette(chunk, png, progress); !r) return r.error();
+            break;
+        case kIDAT:
+            if (png.header.color_type == ColorType::palette && !progress.have_palette_chunk)
+                return base::make_error("PLTE missing before IDAT for a palette image");
+            if (!progress.have_idat) {
+                progress.have_idat = true;
+                png.idat_offset = chunk_offset;
+            } else if (!was_in_idat_run) {
+                break;  // a later, separate run of IDAT: ignored
+            }
+            progress.in_idat_run = true;
+            ++png.idat_chunks;
+            png.idat_bytes += chunk.data.size();
+            break;
+        case kIEND:
+            if (!progress.have_idat) return base::make_error("IEND before any IDAT (no image data)");
+            return png;
+        case kTRNS: take_transparency(chunk, png, progress); break;
+        case kGAMA: take_gamma(chunk, png, progress); break;
+        default:
+            if (chunk.critical()) return base::make_error("unknown critical chunk " + chunk.name());
+            break;  // ancillary chunks that do not change the picture
         }
     }
 }
 
 }  // namespace png
-

@@ -30,7 +30,7 @@ struct Rgb8 {
 };
 
 struct TransparentColor {
-    std::uint16_t gray = 0;  // for colour type 0
+    std::uint16_t gray = 0;                      // for colour type 0
     std::uint16_t red = 0, green = 0, blue = 0;  // for colour type 2
 };
 

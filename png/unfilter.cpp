@@ -26,8 +26,8 @@ void rows_one_by_one(FilterType type, unsigned rows, const std::uint8_t* const s
 
 const char* unfilter_implementation() { return use_sse2() ? "sse2" : "scalar"; }
 
-void unfilter_row(FilterType type, const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior,
-                  std::size_t n, unsigned stride) {
+void unfilter_row(FilterType type, const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior, std::size_t n,
+                  unsigned stride) {
 #if PNG_UNFILTER_SSE2
     if ((type == FilterType::up || (type != FilterType::none && vector_pixels(n, stride))) && use_sse2()) {
         unfilter_row_sse2(type, src, dst, prior, n, stride);

@@ -27,8 +27,8 @@ void unfilter_row_scalar(FilterType type, const std::uint8_t* src, std::uint8_t*
 // and Paeth with 3- and 4-byte pixels where the processor has it (every
 // x86-64 one; a 32-bit x86 one is asked at run time), the scalar one
 // elsewhere.
-void unfilter_row(FilterType type, const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior,
-                  std::size_t n, unsigned stride);
+void unfilter_row(FilterType type, const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior, std::size_t n,
+                  unsigned stride);
 
 // Four consecutive Average scanlines of one pass, unfiltered together (four
 // times the work a step from pixel to pixel; see the .cpp): row k is read

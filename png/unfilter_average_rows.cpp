@@ -32,8 +32,7 @@ inline __m128i gather(__m128i r0, __m128i r1, __m128i r2, __m128i r3) {
 template <unsigned Stride>
 class AverageRows {
 public:
-    AverageRows(const std::uint8_t* const src[4], std::uint8_t* const dst[4], const std::uint8_t* prior,
-                std::size_t n)
+    AverageRows(const std::uint8_t* const src[4], std::uint8_t* const dst[4], const std::uint8_t* prior, std::size_t n)
         : src_{src[0], src[1], src[2], src[3]},
           dst_{dst[0], dst[1], dst[2], dst[3]},
           prior_(prior),

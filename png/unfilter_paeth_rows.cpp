@@ -24,8 +24,7 @@ using sse2::store4;
 template <unsigned Stride>
 class PaethRows {
 public:
-    PaethRows(const std::uint8_t* const src[2], std::uint8_t* const dst[2], const std::uint8_t* prior,
-              std::size_t n)
+    PaethRows(const std::uint8_t* const src[2], std::uint8_t* const dst[2], const std::uint8_t* prior, std::size_t n)
         : src_{src[0], src[1]}, dst_{dst[0], dst[1]}, prior_(prior), pixels_(n / Stride) {}
 
     void run() {

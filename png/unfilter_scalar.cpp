@@ -24,26 +24,26 @@ void unfilter_row_scalar(FilterType type, const std::uint8_t* src, std::uint8_t*
     const std::uint8_t* b = prior;
     const std::size_t first = stride < n ? stride : n;  // bytes of the leftmost pixel
     switch (type) {
-        case FilterType::none:
-            if (dst != src) std::memmove(dst, src, n);
-            break;
-        case FilterType::sub:
-            for (std::size_t i = 0; i < first; ++i) dst[i] = src[i];
-            for (std::size_t i = first; i < n; ++i) dst[i] = static_cast<std::uint8_t>(src[i] + dst[i - stride]);
-            break;
-        case FilterType::up:
-            for (std::size_t i = 0; i < n; ++i) dst[i] = static_cast<std::uint8_t>(src[i] + b[i]);
-            break;
-        case FilterType::average:
-            for (std::size_t i = 0; i < first; ++i) dst[i] = static_cast<std::uint8_t>(src[i] + (b[i] >> 1));
-            for (std::size_t i = first; i < n; ++i)
-                dst[i] = static_cast<std::uint8_t>(src[i] + ((dst[i - stride] + b[i]) >> 1));
-            break;
-        case FilterType::paeth:
-            for (std::size_t i = 0; i < first; ++i) dst[i] = static_cast<std::uint8_t>(src[i] + b[i]);
-            for (std::size_t i = first; i < n; ++i)
-                dst[i] = static_cast<std::uint8_t>(src[i] + paeth_predictor(dst[i - stride], b[i], b[i - stride]));
-            break;
+    case FilterType::none:
+        if (dst != src) std::memmove(dst, src, n);
+        break;
+    case FilterType::sub:
+        for (std::size_t i = 0; i < first; ++i) dst[i] = src[i];
+        for (std::size_t i = first; i < n; ++i) dst[i] = static_cast<std::uint8_t>(src[i] + dst[i - stride]);
+        break;
+    case FilterType::up:
+        for (std::size_t i = 0; i < n; ++i) dst[i] = static_cast<std::uint8_t>(src[i] + b[i]);
+        break;
+    case FilterType::average:
+        for (std::size_t i = 0; i < first; ++i) dst[i] = static_cast<std::uint8_t>(src[i] + (b[i] >> 1));
+        for (std::size_t i = first; i < n; ++i)
+            dst[i] = static_cast<std::uint8_t>(src[i] + ((dst[i - stride] + b[i]) >> 1));
+        break;
+    case FilterType::paeth:
+        for (std::size_t i = 0; i < first; ++i) dst[i] = static_cast<std::uint8_t>(src[i] + b[i]);
+        for (std::size_t i = first; i < n; ++i)
+            dst[i] = static_cast<std::uint8_t>(src[i] + paeth_predictor(dst[i - stride], b[i], b[i - stride]));
+        break;
     }
 }
 

@@ -55,10 +55,8 @@ void walk_pixels(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t*
 template <unsigned Stride, class Predictor>
 void walk_pixels(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior, std::size_t n,
                  Predictor predictor) {
-    if (dst == src)
-        walk_pixels<Stride, true>(src, dst, prior, n, predictor);
-    else
-        walk_pixels<Stride, false>(src, dst, prior, n, predictor);
+    if (dst == src) walk_pixels<Stride, true>(src, dst, prior, n, predictor);
+    else walk_pixels<Stride, false>(src, dst, prior, n, predictor);
 }
 
 struct SubPredictor {
@@ -144,11 +142,11 @@ template <unsigned Stride>
 void unfilter_with_stride(FilterType type, const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior,
                           std::size_t n) {
     switch (type) {
-        case FilterType::sub: walk_pixels<Stride>(src, dst, prior, n, SubPredictor{}); break;
-        case FilterType::average: walk_pixels<Stride>(src, dst, prior, n, AveragePredictor{}); break;
-        case FilterType::paeth: walk_pixels<Stride>(src, dst, prior, n, PaethPredictor{}); break;
-        case FilterType::none:
-        case FilterType::up: break;
+    case FilterType::sub: walk_pixels<Stride>(src, dst, prior, n, SubPredictor{}); break;
+    case FilterType::average: walk_pixels<Stride>(src, dst, prior, n, AveragePredictor{}); break;
+    case FilterType::paeth: walk_pixels<Stride>(src, dst, prior, n, PaethPredictor{}); break;
+    case FilterType::none:
+    case FilterType::up: break;
     }
 }
 
@@ -156,16 +154,11 @@ void unfilter_with_stride(FilterType type, const std::uint8_t* src, std::uint8_t
 
 void unfilter_row_sse2(FilterType type, const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior,
                        std::size_t n, unsigned stride) {
-    if (type == FilterType::up)
-        unfilter_up(src, dst, prior, n);
-    else if (type == FilterType::sub && stride == 3)
-        unfilter_sub3(src, dst, n);
-    else if (type == FilterType::sub && stride == 4)
-        unfilter_sub4(src, dst, n);
-    else if (stride == 3)
-        unfilter_with_stride<3>(type, src, dst, prior, n);
-    else if (stride == 4)
-        unfilter_with_stride<4>(type, src, dst, prior, n);
+    if (type == FilterType::up) unfilter_up(src, dst, prior, n);
+    else if (type == FilterType::sub && stride == 3) unfilter_sub3(src, dst, n);
+    else if (type == FilterType::sub && stride == 4) unfilter_sub4(src, dst, n);
+    else if (stride == 3) unfilter_with_stride<3>(type, src, dst, prior, n);
+    else if (stride == 4) unfilter_with_stride<4>(type, src, dst, prior, n);
 }
 
 }  // namespace png

@@ -129,32 +129,15 @@ void Application::Dispatch(const NativeEvent& event) {
     case EventKind::PointerMove:
         Guarded([&] { form->Pointer().Move(event.position, event.shift.Has(ShiftState::Left)); });
         break;
-    case EventKind::PointerLeave:
-        Guarded([&] { form->Pointer().LeftWindow(); });
-        break;
-    case EventKind::ButtonDown:
-        form->Pointer().ButtonDown(event.button, event.position);
-        break;
-    case EventKind::ButtonUp:
-        form->Pointer().ButtonUp(event.button);
-        break;
-    case EventKind::KeyDown:
-        Guarded([&] { form->HandleKeyDown(event.key, event.shift); });
-        break;
-    case EventKind::Activated:
-        active_form_ = form;
-        break;
-    case EventKind::Expose:
-        form->Expose(event.area);
-        break;
-    case EventKind::Destroyed:
-        form->HandleDestroyed();
-        break;
-    case EventKind::StateChanged:
-        form->HandleStateChanged(event.state, event.area);
-        break;
-    case EventKind::Shutdown:
-        break;
+    case EventKind::PointerLeave: Guarded([&] { form->Pointer().LeftWindow(); }); break;
+    case EventKind::ButtonDown: form->Pointer().ButtonDown(event.button, event.position); break;
+    case EventKind::ButtonUp: form->Pointer().ButtonUp(event.button); break;
+    case EventKind::KeyDown: Guarded([&] { form->HandleKeyDown(event.key, event.shift); }); break;
+    case EventKind::Activated: active_form_ = form; break;
+    case EventKind::Expose: form->Expose(event.area); break;
+    case EventKind::Destroyed: form->HandleDestroyed(); break;
+    case EventKind::StateChanged: form->HandleStateChanged(event.state, event.area); break;
+    case EventKind::Shutdown: break;
     }
 }
 

@@ -41,8 +41,8 @@ using ResourceFinder = std::function<std::span<const std::uint8_t>(std::string_v
 // can be given back (the bytes stay readable).
 struct ResourceSource {
     template <class F>
-        requires std::is_invocable_r_v<std::span<const std::uint8_t>, F, std::string_view>
-    ResourceSource(F finder) : find(std::move(finder)) {}
+    requires std::is_invocable_r_v<std::span<const std::uint8_t>, F, std::string_view> ResourceSource(F finder)
+        : find(std::move(finder)) {}
     ResourceSource(ResourceFinder finder, std::function<void(std::string_view)> releaser)
         : find(std::move(finder)), release(std::move(releaser)) {}
     ResourceFinder find;
@@ -88,9 +88,7 @@ public:
     void Guarded(Fn&& fn) {
         try {
             fn();
-        } catch (const std::exception& e) {
-            ShowException(e.what());
-        }
+        } catch (const std::exception& e) { ShowException(e.what()); }
     }
 
     std::span<const std::uint8_t> FindResource(std::string_view name) const { return resources_.find(name); }

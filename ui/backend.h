@@ -70,8 +70,8 @@ inline NativeEvent MakeEvent(EventKind kind, WindowHandle window = 0) {
 }
 
 struct NativeWindowParams {
-    Rect bounds;               // screen position and size of the client area
-    WindowHandle owner = 0;    // stays above this window (0: none)
+    Rect bounds;             // screen position and size of the client area
+    WindowHandle owner = 0;  // stays above this window (0: none)
     bool taskbar_button = false;
     std::string caption;
     TColor background = clBlack;
@@ -116,9 +116,9 @@ public:
     virtual void present(WindowHandle window, const Bitmap& frame, const Rect& area) = 0;
 
     // --- system ---
-    virtual Size screen_size() = 0;                   // the primary screen
-    virtual int density(WindowHandle window) = 0;     // dots per inch of the window's monitor
-    virtual TColor system_color(int index) = 0;       // e.g. kSystemColorBtnFace
+    virtual Size screen_size() = 0;                // the primary screen
+    virtual int density(WindowHandle window) = 0;  // dots per inch of the window's monitor
+    virtual TColor system_color(int index) = 0;    // e.g. kSystemColorBtnFace
     virtual TimeMs now() = 0;
     // How the process was asked to show its main window when it was started
     // (the show command a shortcut or `start /max` passes on Windows); wsNormal

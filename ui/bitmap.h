@@ -3,8 +3,8 @@
 // composes into and what the backends put on the screen.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <utility>
 #include <vector>

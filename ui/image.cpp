@@ -34,10 +34,8 @@ Point Image::PictureOrigin() const {
 void Image::Paint(Bitmap& frame, const Rect& clip) const {
     if (!HasPicture() || Width() <= 0 || Height() <= 0) return;
     const Rect area = clip.Intersect(BoundsRect());
-    if (stretch_)
-        DrawStretched(frame, picture_, BoundsRect(), area);
-    else
-        DrawPicture(frame, picture_, PictureOrigin(), area);
+    if (stretch_) DrawStretched(frame, picture_, BoundsRect(), area);
+    else DrawPicture(frame, picture_, PictureOrigin(), area);
 }
 
 Rect Image::OpaqueRect() const {

@@ -26,12 +26,11 @@ std::vector<base::Result<png::Image>> LayoutLoader::DecodePictures(const layout:
     auto work = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
             const auto png = layout::png_bytes_of(jobs[i]->picture);
-            results[i] = png.empty() ? base::Result<png::Image>(base::make_error("not a stored PNG picture"))
-                                     : png::decode(png);
+            results[i] =
+                png.empty() ? base::Result<png::Image>(base::make_error("not a stored PNG picture")) : png::decode(png);
         }
     };
-    const std::size_t threads =
-        std::min<std::size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t threads = std::min<std::size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> pool;
     for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
@@ -108,9 +107,7 @@ void LayoutLoader::CreateItem(const layout::Item& item, base::Result<png::Image>
         if (item.visible) control.SetVisible(*item.visible);
     };
     switch (item.kind) {
-    case layout::Kind::Window:
-        Report(item.name + ": a second window item");
-        return;
+    case layout::Kind::Window: Report(item.name + ": a second window item"); return;
     case layout::Kind::Picture: {
         auto image = std::make_unique<Image>(form_, item.name);
         place(*image);
@@ -158,8 +155,10 @@ void LayoutLoader::BindEvents(Object& object, const layout::Item& item) {
         const TNotifyEvent* notify = std::get_if<TNotifyEvent>(handler);
         bool bound = false;
         if (auto* form = dynamic_cast<Form*>(&object)) {
-            if (binding.event == "OnCreate" && notify) { form->OnCreate = *notify; bound = true; }
-            else if (binding.event == "OnClose" && std::holds_alternative<TCloseEvent>(*handler)) {
+            if (binding.event == "OnCreate" && notify) {
+                form->OnCreate = *notify;
+                bound = true;
+            } else if (binding.event == "OnClose" && std::holds_alternative<TCloseEvent>(*handler)) {
                 form->OnClose = std::get<TCloseEvent>(*handler);
                 bound = true;
             } else if (binding.event == "OnKeyDown" && std::holds_alternative<TKeyEvent>(*handler)) {
@@ -167,10 +166,18 @@ void LayoutLoader::BindEvents(Object& object, const layout::Item& item) {
                 bound = true;
             }
         } else if (auto* control = dynamic_cast<Control*>(&object)) {
-            if (binding.event == "OnMouseEnter" && notify) { control->OnMouseEnter = *notify; bound = true; }
-            else if (binding.event == "OnMouseLeave" && notify) { control->OnMouseLeave = *notify; bound = true; }
+            if (binding.event == "OnMouseEnter" && notify) {
+                control->OnMouseEnter = *notify;
+                bound = true;
+            } else if (binding.event == "OnMouseLeave" && notify) {
+                control->OnMouseLeave = *notify;
+                bound = true;
+            }
         } else if (auto* timer = dynamic_cast<Timer*>(&object)) {
-            if (binding.event == "OnTimer" && notify) { timer->SetOnTimer(*notify); bound = true; }
+            if (binding.event == "OnTimer" && notify) {
+                timer->SetOnTimer(*notify);
+                bound = true;
+            }
         }
         if (!bound) Report(where + "no such event, or " + binding.handler + " does not fit it");
     }

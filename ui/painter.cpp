@@ -10,8 +10,7 @@ namespace {
 std::uint32_t BlendPixel(std::uint32_t under, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     if (a == 255) return Rgb(r, g, b);
     if (a == 0) return under;
-    return Rgb(BlendChannel(RedOf(under), r, a), BlendChannel(GreenOf(under), g, a),
-               BlendChannel(BlueOf(under), b, a));
+    return Rgb(BlendChannel(RedOf(under), r, a), BlendChannel(GreenOf(under), g, a), BlendChannel(BlueOf(under), b, a));
 }
 
 }  // namespace
@@ -22,8 +21,8 @@ void FillRect(Bitmap& frame, const Rect& rect, std::uint32_t pixel) {
 }
 
 void DrawPicture(Bitmap& frame, const png::Image& picture, Point origin, const Rect& clip) {
-    const Rect placed = Rect::FromBounds(origin.x, origin.y, static_cast<int>(picture.width),
-                                         static_cast<int>(picture.height));
+    const Rect placed =
+        Rect::FromBounds(origin.x, origin.y, static_cast<int>(picture.width), static_cast<int>(picture.height));
     const Rect r = placed.Intersect(clip).Intersect(frame.Area());
     if (r.Empty()) return;
     const std::uint8_t* rgb = picture.rgb.data();
@@ -44,7 +43,8 @@ void DrawStretched(Bitmap& frame, const png::Image& picture, const Rect& target,
     const Rect r = target.Intersect(clip).Intersect(frame.Area());
     if (r.Empty() || picture.width == 0 || picture.height == 0) return;
     const std::uint64_t pw = picture.width, ph = picture.height;
-    const std::uint64_t tw = static_cast<std::uint64_t>(target.Width()), th = static_cast<std::uint64_t>(target.Height());
+    const std::uint64_t tw = static_cast<std::uint64_t>(target.Width()),
+                        th = static_cast<std::uint64_t>(target.Height());
     // Byte offset of the source pixel for each column of the area.
     std::vector<std::uint32_t> column(static_cast<std::size_t>(r.Width()));
     for (int x = r.left; x < r.right; ++x)

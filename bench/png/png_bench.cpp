@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -130,8 +130,9 @@ void report_alternating_rounds(const Inputs& inputs, int rounds) {
                     ratios.back());
     }
     std::sort(ratios.begin(), ratios.end());
-    std::printf("alternating rounds: median ratio ours (libdeflate) / libpng = %.3f over %d rounds (min %.3f, max %.3f)\n",
-                ratios[ratios.size() / 2], rounds, ratios.front(), ratios.back());
+    std::printf(
+        "alternating rounds: median ratio ours (libdeflate) / libpng = %.3f over %d rounds (min %.3f, max %.3f)\n",
+        ratios[ratios.size() / 2], rounds, ratios.front(), ratios.back());
 }
 
 }  // namespace
@@ -155,7 +156,8 @@ int main(int argc, char** argv) {
 
     // The timings only compare like with like if the pixels agree.
     for (const auto& input : inputs) {
-        const auto ours = png::decode_with(input.file, png::DecodeOptions{.apply_gamma = false}, png::kLibdeflateBackend);
+        const auto ours =
+            png::decode_with(input.file, png::DecodeOptions{.apply_gamma = false}, png::kLibdeflateBackend);
         const auto theirs = png_bench::decode_with_libpng(input.file);
         if (!ours || std::memcmp(ours->rgb.data(), theirs.rgb.get(), ours->rgb.size()) != 0) {
             std::fprintf(stderr, "%s: our pixels differ from libpng's\n", input.name.c_str());
@@ -165,13 +167,18 @@ int main(int argc, char** argv) {
 
     std::vector<png::Image> libdeflate_images;
     std::vector<png::Image> zlib_images;
-    benchmark::RegisterBenchmark("BM_Ours_libdeflate",
-                                 [&](benchmark::State& s) { decode_ours(s, inputs, png::kLibdeflateBackend, libdeflate_images); })
-        ->Unit(benchmark::kMillisecond)->MinTime(2.0);
-    benchmark::RegisterBenchmark("BM_Ours_zlib", [&](benchmark::State& s) { decode_ours(s, inputs, png::kZlibBackend, zlib_images); })
-        ->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    benchmark::RegisterBenchmark(
+        "BM_Ours_libdeflate",
+        [&](benchmark::State& s) { decode_ours(s, inputs, png::kLibdeflateBackend, libdeflate_images); })
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
+    benchmark::RegisterBenchmark("BM_Ours_zlib",
+                                 [&](benchmark::State& s) { decode_ours(s, inputs, png::kZlibBackend, zlib_images); })
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
     benchmark::RegisterBenchmark("BM_Libpng", [&](benchmark::State& s) { decode_libpng(s, inputs); })
-        ->Unit(benchmark::kMillisecond)->MinTime(2.0);
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -181,7 +188,8 @@ int main(int argc, char** argv) {
         for (const char* ours : {"BM_Ours_libdeflate", "BM_Ours_zlib"}) {
             const auto it = best.find(ours);
             if (it != best.end())
-                std::printf("ratio %s / libpng = %.3f (best CPU time per iteration)\n", ours, it->second / libpng->second);
+                std::printf("ratio %s / libpng = %.3f (best CPU time per iteration)\n", ours,
+                            it->second / libpng->second);
         }
     }
     report_alternating_rounds(inputs, 15);

@@ -39,7 +39,8 @@ using Clock = std::chrono::steady_clock;
 std::vector<std::span<const std::uint8_t>> Slides(const layout::Layout& l) {
     std::vector<std::span<const std::uint8_t>> out;
     for (const auto& item : l.items)
-        if (item.name.rfind("Image", 0) == 0 && item.name != "Image9") out.push_back(layout::png_bytes_of(item.picture));
+        if (item.name.rfind("Image", 0) == 0 && item.name != "Image9")
+            out.push_back(layout::png_bytes_of(item.picture));
     return out;
 }
 
@@ -125,10 +126,11 @@ int main(int argc, char** argv) {
         ratios.push_back(ours.back() / libpng.back());
     }
     const double o = Median(ours), l = Median(libpng);
-    std::printf("decode, fresh process, eight slides: ours (all cores) %.0f ms, libpng (one thread) %.0f ms "
-                "(medians); median ratio of %d pairs %.2f, from %.2f to %.2f (goal <= 0.25)\n",
-                o, l, runs, Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
-                *std::max_element(ratios.begin(), ratios.end()));
+    std::printf(
+        "decode, fresh process, eight slides: ours (all cores) %.0f ms, libpng (one thread) %.0f ms "
+        "(medians); median ratio of %d pairs %.2f, from %.2f to %.2f (goal <= 0.25)\n",
+        o, l, runs, Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+        *std::max_element(ratios.begin(), ratios.end()));
 
     // Cold start: the whole program to its first frames, against libpng.
     const std::string sim = self.substr(0, self.find_last_of('/') + 1) + "ombrivel-sim";
@@ -141,11 +143,12 @@ int main(int argc, char** argv) {
         cold_system.push_back(program.system);
         cold_ratios.push_back(program.wall / reference.wall);
     }
-    std::printf("cold start, the program to its first frames: %.0f ms (system %.0f ms), libpng %.0f ms (medians); "
-                "median ratio of %d pairs %.2f, from %.2f to %.2f (goals <= 0.22, system <= 120 ms)\n",
-                Median(cold_wall) * 1000, Median(cold_system) * 1000, Median(libpng_wall) * 1000, runs,
-                Median(cold_ratios), *std::min_element(cold_ratios.begin(), cold_ratios.end()),
-                *std::max_element(cold_ratios.begin(), cold_ratios.end()));
+    std::printf(
+        "cold start, the program to its first frames: %.0f ms (system %.0f ms), libpng %.0f ms (medians); "
+        "median ratio of %d pairs %.2f, from %.2f to %.2f (goals <= 0.22, system <= 120 ms)\n",
+        Median(cold_wall) * 1000, Median(cold_system) * 1000, Median(libpng_wall) * 1000, runs, Median(cold_ratios),
+        *std::min_element(cold_ratios.begin(), cold_ratios.end()),
+        *std::max_element(cold_ratios.begin(), cold_ratios.end()));
 
     // Footprint: the decoded size of all ten pictures, against a whole show's peak.
     std::size_t decoded = 0;
@@ -157,7 +160,9 @@ int main(int argc, char** argv) {
     }
     long peak_kb = 0;
     RunChild("printf 'wait 10500\\nmove 961 540\\nkey a\\n' | " + sim + " --until 20000 --script - -- /s", &peak_kb);
-    std::printf("footprint, show at 1920 x 1080: peak resident %.1f MB, decoded pictures %.1f MB, ratio %.2f "
-                "(goal <= 1.25)\n", peak_kb / 1024.0, decoded / 1048576.0, peak_kb * 1024.0 / static_cast<double>(decoded));
+    std::printf(
+        "footprint, show at 1920 x 1080: peak resident %.1f MB, decoded pictures %.1f MB, ratio %.2f "
+        "(goal <= 1.25)\n",
+        peak_kb / 1024.0, decoded / 1048576.0, peak_kb * 1024.0 / static_cast<double>(decoded));
     return 0;
 }

@@ -57,7 +57,10 @@ TEST(LayoutText, ParsesAllPropertyKinds) {
 }
 
 TEST(LayoutText, ErrorsNameTheLine) {
-    struct Case { const char* text; const char* expect; };
+    struct Case {
+        const char* text;
+        const char* expect;
+    };
     const Case cases[] = {
         {"picture Image1\n", "line 1: the first item must be the window"},
         {"window F: T\n  bounds 1 2 3\n", "line 2: 'bounds': expects four integers"},
@@ -145,9 +148,9 @@ TEST(EmbeddedLayouts, BothWindowsAreEmbeddedAndParse) {
 
     std::vector<std::string> names;
     for (const auto& item : form5->items) names.push_back(item.name);
-    const std::vector<std::string> expected = {
-        "Form5", "Image1", "Image2", "Image3", "Image4", "Image5", "Image6", "Image7", "Image8", "Label1",
-        "Image9", "Timer1", "Timer2", "Timer3", "Timer4", "Timer5", "Timer6", "Timer7", "Timer8", "label_timer"};
+    const std::vector<std::string> expected = {"Form5",  "Image1", "Image2", "Image3", "Image4", "Image5",     "Image6",
+                                               "Image7", "Image8", "Label1", "Image9", "Timer1", "Timer2",     "Timer3",
+                                               "Timer4", "Timer5", "Timer6", "Timer7", "Timer8", "label_timer"};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(form5->items[0].class_name, "TForm5");
     EXPECT_EQ(*find_item(*form5, "Image9")->bounds, (layout::Bounds{-7, 0, 233, 169}));
@@ -167,7 +170,8 @@ TEST(EmbeddedLayouts, BothWindowsAreEmbeddedAndParse) {
 TEST(EmbeddedLayouts, MatchTheirTextSources) {
     for (const char* unit : {"Unit5", "Unit1"}) {
         const std::string name = std::string(unit) == "Unit5" ? "TFORM5" : "TFORM1";
-        auto text = layout::parse_text(read_text(std::string(OMBRIVEL_SOURCE_DIR) + "/" + unit + "/" + unit + ".layout"));
+        auto text =
+            layout::parse_text(read_text(std::string(OMBRIVEL_SOURCE_DIR) + "/" + unit + "/" + unit + ".layout"));
         ASSERT_TRUE(text) << text.error().message;
         auto packed = layout::read_binary(resources::find(name));
         ASSERT_TRUE(packed);

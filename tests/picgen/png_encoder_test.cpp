@@ -76,9 +76,7 @@ TEST_P(PngRoundTrip, DecodesToTheSamePixelsWithValidChunks) {
     EXPECT_EQ(types.back(), "IEND");
     EXPECT_TRUE(decoded->chunks.back().data.empty());
     for (const auto& c : decoded->chunks) {
-        if (c.type == "IDAT") {
-            EXPECT_LE(c.data.size(), tc.max_idat_bytes);
-        }
+        if (c.type == "IDAT") { EXPECT_LE(c.data.size(), tc.max_idat_bytes); }
     }
 }
 
@@ -163,13 +161,14 @@ PngOptions level(int compression) {
 
 INSTANTIATE_TEST_SUITE_P(
     BadInput, PngEncoderRejects,
-    ::testing::Values(BadInputCase{"ZeroWidth", {0, 4, PixelLayout::Rgb8, {}}, {}},
-                      BadInputCase{"ZeroHeight", {4, 0, PixelLayout::Rgb8, {}}, {}},
-                      BadInputCase{"TooWideForTheFormat", {0x80000000u, 1, PixelLayout::Rgb8, {}}, {}},
-                      BadInputCase{"BufferTooShort", {2, 2, PixelLayout::Rgba8, std::vector<std::uint8_t>(15)}, {}},
-                      BadInputCase{"BufferTooLong", {2, 2, PixelLayout::Rgb8, std::vector<std::uint8_t>(13)}, {}},
-                      BadInputCase{"EmptyIdatLimit", {1, 1, PixelLayout::Rgb8, std::vector<std::uint8_t>(3)}, idat_limit(0)},
-                      BadInputCase{"CompressionLevelTooHigh", {1, 1, PixelLayout::Rgb8, std::vector<std::uint8_t>(3)}, level(10)}),
+    ::testing::Values(
+        BadInputCase{"ZeroWidth", {0, 4, PixelLayout::Rgb8, {}}, {}},
+        BadInputCase{"ZeroHeight", {4, 0, PixelLayout::Rgb8, {}}, {}},
+        BadInputCase{"TooWideForTheFormat", {0x80000000u, 1, PixelLayout::Rgb8, {}}, {}},
+        BadInputCase{"BufferTooShort", {2, 2, PixelLayout::Rgba8, std::vector<std::uint8_t>(15)}, {}},
+        BadInputCase{"BufferTooLong", {2, 2, PixelLayout::Rgb8, std::vector<std::uint8_t>(13)}, {}},
+        BadInputCase{"EmptyIdatLimit", {1, 1, PixelLayout::Rgb8, std::vector<std::uint8_t>(3)}, idat_limit(0)},
+        BadInputCase{"CompressionLevelTooHigh", {1, 1, PixelLayout::Rgb8, std::vector<std::uint8_t>(3)}, level(10)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -23,7 +23,8 @@ int paeth(int a, int b, int c) {
 
 base::Result<std::vector<Chunk>> split_chunks(const std::vector<std::uint8_t>& file) {
     static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (file.size() < 8 || !std::equal(kSignature, kSignature + 8, file.begin())) return base::make_error("bad signature");
+    if (file.size() < 8 || !std::equal(kSignature, kSignature + 8, file.begin()))
+        return base::make_error("bad signature");
     std::vector<Chunk> chunks;
     std::size_t at = 8;
     while (at < file.size()) {
@@ -62,7 +63,8 @@ base::Result<DecodedPng> decode(const std::vector<std::uint8_t>& file) {
         if (c.type == "IDAT") stream.insert(stream.end(), c.data.begin(), c.data.end());
     std::vector<std::uint8_t> raw((row_bytes + 1) * png.height);
     uLongf raw_size = static_cast<uLongf>(raw.size());
-    if (uncompress(raw.data(), &raw_size, stream.data(), static_cast<uLong>(stream.size())) != Z_OK || raw_size != raw.size()) {
+    if (uncompress(raw.data(), &raw_size, stream.data(), static_cast<uLong>(stream.size())) != Z_OK ||
+        raw_size != raw.size()) {
         return base::make_error("IDAT does not inflate to the expected size");
     }
 
@@ -79,12 +81,12 @@ base::Result<DecodedPng> decode(const std::vector<std::uint8_t>& file) {
             const int c = up_row && i >= bpp ? up_row[i - bpp] : 0;
             int predicted = 0;
             switch (filter) {
-                case 0: predicted = 0; break;
-                case 1: predicted = a; break;
-                case 2: predicted = b; break;
-                case 3: predicted = (a + b) / 2; break;
-                case 4: predicted = paeth(a, b, c); break;
-                default: return base::make_error("unknown filter type");
+            case 0: predicted = 0; break;
+            case 1: predicted = a; break;
+            case 2: predicted = b; break;
+            case 3: predicted = (a + b) / 2; break;
+            case 4: predicted = paeth(a, b, c); break;
+            default: return base::make_error("unknown filter type");
             }
             out[i] = static_cast<std::uint8_t>(in[i] + predicted);
         }

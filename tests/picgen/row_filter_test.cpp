@@ -29,11 +29,11 @@ std::vector<std::uint8_t> unfilter(RowFilter filter, const std::vector<std::uint
         const int c = i >= bpp ? previous[i - bpp] : 0;
         int predicted = 0;
         switch (filter) {
-            case RowFilter::None: break;
-            case RowFilter::Sub: predicted = a; break;
-            case RowFilter::Up: predicted = b; break;
-            case RowFilter::Average: predicted = (a + b) / 2; break;
-            case RowFilter::Paeth: predicted = paeth(a, b, c); break;
+        case RowFilter::None: break;
+        case RowFilter::Sub: predicted = a; break;
+        case RowFilter::Up: predicted = b; break;
+        case RowFilter::Average: predicted = (a + b) / 2; break;
+        case RowFilter::Paeth: predicted = paeth(a, b, c); break;
         }
         row[i] = static_cast<std::uint8_t>(filtered[i] + predicted);
     }
@@ -64,8 +64,8 @@ TEST_P(EveryFilter, IsUndoneByTheDecoderRule) {
 
 std::string filter_case_name(const ::testing::TestParamInfo<std::tuple<RowFilter, std::size_t>>& info) {
     static const char* kNames[] = {"None", "Sub", "Up", "Average", "Paeth"};
-    return std::string(kNames[static_cast<int>(std::get<0>(info.param))]) + "_" + std::to_string(std::get<1>(info.param)) +
-           "bpp";
+    return std::string(kNames[static_cast<int>(std::get<0>(info.param))]) + "_" +
+           std::to_string(std::get<1>(info.param)) + "bpp";
 }
 
 INSTANTIATE_TEST_SUITE_P(Filters, EveryFilter,

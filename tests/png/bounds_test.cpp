@@ -41,21 +41,20 @@ TEST_P(SizeBound, AcceptsUpToTheBoundAndRefusesBeyond) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SizeBound,
-    testing::Values(BoundCase{"widest", 32768, 1, 8, 0, nullptr},
-                    BoundCase{"tallest", 1, 32768, 8, 2, nullptr},
-                    BoundCase{"most_pixels", 8192, 8192, 8, 2, nullptr},
-                    BoundCase{"largest_16bit_rgba", 4096, 8191, 16, 6, nullptr},
-                    BoundCase{"too_wide", 32769, 1, 8, 0, "image too large"},
-                    BoundCase{"too_tall", 1, 32769, 8, 0, "image too large"},
-                    BoundCase{"too_many_pixels", 8192, 8193, 1, 0, "image too large"},
-                    BoundCase{"too_many_scanline_bytes", 4096, 8192, 16, 6, "image too large"},
-                    BoundCase{"width_zero", 0, 1, 8, 0, "IHDR: width is zero"},
-                    BoundCase{"height_zero", 1, 0, 8, 0, "IHDR: height is zero"},
-                    BoundCase{"width_above_31_bits", 0x80000000u, 1, 8, 0, "out of range"},
-                    BoundCase{"both_huge", 0x7FFFFFFFu, 0x7FFFFFFFu, 16, 6, "image too large"}),
-    [](const testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, SizeBound,
+                         testing::Values(BoundCase{"widest", 32768, 1, 8, 0, nullptr},
+                                         BoundCase{"tallest", 1, 32768, 8, 2, nullptr},
+                                         BoundCase{"most_pixels", 8192, 8192, 8, 2, nullptr},
+                                         BoundCase{"largest_16bit_rgba", 4096, 8191, 16, 6, nullptr},
+                                         BoundCase{"too_wide", 32769, 1, 8, 0, "image too large"},
+                                         BoundCase{"too_tall", 1, 32769, 8, 0, "image too large"},
+                                         BoundCase{"too_many_pixels", 8192, 8193, 1, 0, "image too large"},
+                                         BoundCase{"too_many_scanline_bytes", 4096, 8192, 16, 6, "image too large"},
+                                         BoundCase{"width_zero", 0, 1, 8, 0, "IHDR: width is zero"},
+                                         BoundCase{"height_zero", 1, 0, 8, 0, "IHDR: height is zero"},
+                                         BoundCase{"width_above_31_bits", 0x80000000u, 1, 8, 0, "out of range"},
+                                         BoundCase{"both_huge", 0x7FFFFFFFu, 0x7FFFFFFFu, 16, 6, "image too large"}),
+                         [](const testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.what); });
 
 TEST(SizeBound, DecodesAPictureAtTheWidthLimit) {
     Bytes rows(1 + 32768, 0);

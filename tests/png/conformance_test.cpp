@@ -19,13 +19,13 @@ namespace png_test {
 namespace {
 
 struct ReferenceRow {
-    std::string set;   // folder under the shared directory
+    std::string set;  // folder under the shared directory
     std::string file;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::string sha256;
     bool expect_ok = false;
-    std::string note;  // what the reference decoder said
+    std::string note;     // what the reference decoder said
     bool absent = false;  // the set's folder is not there: skipped
 
     std::filesystem::path path() const { return shared_dir() / set / file; }
@@ -85,9 +85,7 @@ void check_row(const ReferenceRow& row) {
     const auto image = png::decode(file, png::DecodeOptions{.apply_gamma = false});
     if (!row.expect_ok) {
         EXPECT_FALSE(image.ok()) << name << " should be rejected (reference: " << row.note << ")";
-        if (!image.ok()) {
-            EXPECT_FALSE(image.error().message.empty()) << name;
-        }
+        if (!image.ok()) { EXPECT_FALSE(image.error().message.empty()) << name; }
         return;
     }
     ASSERT_TRUE(image.ok()) << name << ": " << image.error().message;
@@ -101,7 +99,8 @@ void check_row(const ReferenceRow& row) {
 // sanitizer build).
 void check_set(const std::string& set) {
     const std::vector<ReferenceRow> rows = load_table(set);
-    if (rows.front().absent) GTEST_SKIP() << "no " << set << " folder in " << shared_dir() << ": this second opinion is skipped";
+    if (rows.front().absent)
+        GTEST_SKIP() << "no " << set << " folder in " << shared_dir() << ": this second opinion is skipped";
     for (const ReferenceRow& row : rows) check_row(row);
     std::cout << rows.size() << " files of " << set << " checked\n";
 }

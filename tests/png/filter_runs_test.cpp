@@ -27,8 +27,8 @@ Bytes rgb_png(std::uint32_t width, std::uint32_t height, const Bytes& scanlines)
 TEST(FilterRuns, RunsDecodeAsTheSamePixelsStoredUnfiltered) {
     // Average runs of 7, 5, 8 and 2 (at the bottom edge); Paeth runs of 5,
     // 2, 1 and 3 (at the bottom edge); other filters between them.
-    const std::vector<std::uint8_t> filters = {3, 3, 3, 3, 3, 3, 3, 1, 4, 4, 4, 4, 4, 3, 3, 3, 3, 3, 2, 4, 4,
-                                               3, 3, 3, 3, 3, 3, 3, 3, 4, 0, 3, 3, 2, 4, 4, 4};
+    const std::vector<std::uint8_t> filters = {3, 3, 3, 3, 3, 3, 3, 1, 4, 4, 4, 4, 4, 3, 3, 3, 3, 3, 2,
+                                               4, 4, 3, 3, 3, 3, 3, 3, 3, 3, 4, 0, 3, 3, 2, 4, 4, 4};
     std::mt19937 rng(7);
     for (std::uint32_t width : {1u, 2u, 3u, 4u, 5u, 31u}) {
         const std::size_t n = std::size_t{width} * 3;
@@ -46,8 +46,7 @@ TEST(FilterRuns, RunsDecodeAsTheSamePixelsStoredUnfiltered) {
             }
             filtered.push_back(filter);
             filtered.insert(filtered.end(), row.begin(), row.end());
-            png::unfilter_row_scalar(static_cast<png::FilterType>(filter), row.data(), row.data(), prior.data(), n,
-                                     3);
+            png::unfilter_row_scalar(static_cast<png::FilterType>(filter), row.data(), row.data(), prior.data(), n, 3);
             unfiltered.push_back(0);
             unfiltered.insert(unfiltered.end(), row.begin(), row.end());
             prior = row;

@@ -36,8 +36,8 @@ bool read_image(png_structp png, png_infop info, LibpngResult& result, std::vect
     png_read_info(png, info);
     result.width = png_get_image_width(png, info);
     result.height = png_get_image_height(png, info);
-    png_set_expand(png);      // palette to RGB, gray below 8 bits to 8 bits, tRNS to alpha
-    png_set_strip_16(png);    // the high byte, as ours keeps it
+    png_set_expand(png);    // palette to RGB, gray below 8 bits to 8 bits, tRNS to alpha
+    png_set_strip_16(png);  // the high byte, as ours keeps it
     png_set_gray_to_rgb(png);
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);  // alpha 255 where the file has none
     png_set_interlace_handling(png);

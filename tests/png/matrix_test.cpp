@@ -29,8 +29,7 @@ struct Difference {
 // file is damaged, and the one-shot inflater decodes into a buffer of
 // exactly the picture's size: there is no "rest" to drop without inflating
 // it somewhere first.
-constexpr const char* kTooLong =
-    "image data longer than the picture: refused (libpng warns and drops the rest)";
+constexpr const char* kTooLong = "image data longer than the picture: refused (libpng warns and drops the rest)";
 
 const Difference kDifferences[] = {
     {"damaged/*/scanlines-one-byte-long", false, kTooLong},
@@ -62,8 +61,8 @@ TEST(PngMatrix, EveryGoodFileDecodesToLibpngsPixels) {
     ASSERT_GT(files.size(), 1000u);
     for (const MatrixFile& f : files) {
         const LibpngResult reference = decode_with_libpng(f.bytes);
-        ASSERT_TRUE(reference.ok) << f.name << ": libpng refuses a file the matrix meant to be sound: "
-                                  << reference.error;
+        ASSERT_TRUE(reference.ok) << f.name
+                                  << ": libpng refuses a file the matrix meant to be sound: " << reference.error;
         const Outcome ours = decode_with_ours(f.bytes);
         ASSERT_TRUE(ours.ok) << f.name << ": " << ours.error;
         EXPECT_EQ(ours.width, reference.width) << f.name;
@@ -83,9 +82,7 @@ TEST(PngMatrix, EveryDamagedFileIsTreatedAsLibpngTreatsIt) {
         const Outcome ours = decode_with_ours(f.bytes);
         libpng_refuses += !reference.ok;
         we_refuse += !ours.ok;
-        if (!ours.ok) {
-            EXPECT_FALSE(ours.error.empty()) << f.name << ": refused without a message";
-        }
+        if (!ours.ok) { EXPECT_FALSE(ours.error.empty()) << f.name << ": refused without a message"; }
         const Difference* listed = listed_difference(f.name);
         if (ours.ok != reference.ok) {
             EXPECT_TRUE(listed && listed->we_decode == ours.ok)

@@ -57,8 +57,8 @@ PngBuilder& PngBuilder::chunk_with_bad_crc(std::string_view type, std::span<cons
     return *this;
 }
 
-PngBuilder& PngBuilder::ihdr(std::uint32_t width, std::uint32_t height, std::uint8_t bit_depth,
-                             std::uint8_t color_type, std::uint8_t interlace) {
+PngBuilder& PngBuilder::ihdr(std::uint32_t width, std::uint32_t height, std::uint8_t bit_depth, std::uint8_t color_type,
+                             std::uint8_t interlace) {
     return chunk("IHDR", ihdr_data(width, height, bit_depth, color_type, interlace));
 }
 

@@ -12,10 +12,10 @@ namespace {
 
 int channels_of(std::uint8_t color_type) {
     switch (color_type) {
-        case 2: return 3;
-        case 4: return 2;
-        case 6: return 4;
-        default: return 1;  // gray, palette
+    case 2: return 3;
+    case 4: return 2;
+    case 6: return 4;
+    default: return 1;  // gray, palette
     }
 }
 
@@ -37,8 +37,7 @@ struct Samples {
 
 Samples make_samples(const MatrixPicture& p) {
     const int channels = channels_of(p.color_type);
-    const std::uint32_t limit =
-        p.color_type == 3 ? static_cast<std::uint32_t>(p.palette_entries) : (1u << p.bit_depth);
+    const std::uint32_t limit = p.color_type == 3 ? static_cast<std::uint32_t>(p.palette_entries) : (1u << p.bit_depth);
     Random random{p.seed * 2654435761u + 1};
     Samples s;
     s.values.resize(std::size_t{p.width} * p.height * channels);
@@ -102,11 +101,11 @@ void append_filtered(Bytes& out, int type, const Bytes& row, const Bytes& prior,
         const int c = i >= bpp && !prior.empty() ? prior[i - bpp] : 0;
         int predicted = 0;
         switch (type) {
-            case 1: predicted = a; break;
-            case 2: predicted = b; break;
-            case 3: predicted = (a + b) / 2; break;
-            case 4: predicted = paeth(a, b, c); break;
-            default: break;
+        case 1: predicted = a; break;
+        case 2: predicted = b; break;
+        case 3: predicted = (a + b) / 2; break;
+        case 4: predicted = paeth(a, b, c); break;
+        default: break;
         }
         out.push_back(static_cast<std::uint8_t>(row[i] - predicted));
     }
@@ -180,7 +179,8 @@ std::vector<Chunk> chunks_of(const Bytes& file) {
         const std::uint32_t length = (std::uint32_t{file[at]} << 24) | (std::uint32_t{file[at + 1]} << 16) |
                                      (std::uint32_t{file[at + 2]} << 8) | file[at + 3];
         Chunk c;
-        c.type.assign(file.begin() + static_cast<std::ptrdiff_t>(at + 4), file.begin() + static_cast<std::ptrdiff_t>(at + 8));
+        c.type.assign(file.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                      file.begin() + static_cast<std::ptrdiff_t>(at + 8));
         c.data.assign(file.begin() + static_cast<std::ptrdiff_t>(at + 8),
                       file.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
         chunks.push_back(std::move(c));
@@ -220,7 +220,9 @@ struct Damage {
     std::vector<MatrixFile>& out;
     std::string base;
 
-    void add(const std::string& what, Bytes bytes) { out.push_back({"damaged/" + base + "/" + what, std::move(bytes)}); }
+    void add(const std::string& what, Bytes bytes) {
+        out.push_back({"damaged/" + base + "/" + what, std::move(bytes)});
+    }
 };
 
 void add_damaged(std::vector<MatrixFile>& out, const std::string& base_name, const MatrixPicture& picture) {
@@ -230,7 +232,8 @@ void add_damaged(std::vector<MatrixFile>& out, const std::string& base_name, con
 
     // Truncations: at every byte.
     for (std::size_t n = 0; n < original.size(); ++n)
-        d.add("truncated-" + std::to_string(n), Bytes(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(n)));
+        d.add("truncated-" + std::to_string(n),
+              Bytes(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(n)));
 
     // Trailing bytes after IEND.
     {
@@ -263,7 +266,10 @@ void add_damaged(std::vector<MatrixFile>& out, const std::string& base_name, con
                     std::vector<Chunk> changed = chunks;
                     changed[i].data[pos] ^= 0x10;
                     Bytes b = file_of(changed);
-                    if (!fix) put_be32(b, at + 8 + c.data.size(), static_cast<std::uint32_t>(crc32(0, original.data() + at + 4, static_cast<uInt>(c.data.size() + 4))));
+                    if (!fix)
+                        put_be32(b, at + 8 + c.data.size(),
+                                 static_cast<std::uint32_t>(
+                                     crc32(0, original.data() + at + 4, static_cast<uInt>(c.data.size() + 4))));
                     d.add(tag + "-data" + std::to_string(pos) + (fix ? "-crc-fixed" : "-crc-stale"), b);
                 }
             }
@@ -393,7 +399,8 @@ void add_damaged(std::vector<MatrixFile>& out, const std::string& base_name, con
     d.add("zlib-method-7", with_stream(with_zlib_header(stream, 0x77, stream[1])));
     d.add("zlib-window-64k", with_stream(with_zlib_header(stream, 0x88, stream[1])));
     d.add("zlib-window-256", with_stream(with_zlib_header(stream, 0x08, stream[1])));
-    d.add("zlib-dictionary", with_stream(with_zlib_header(stream, stream[0], static_cast<std::uint8_t>(stream[1] | 0x20))));
+    d.add("zlib-dictionary",
+          with_stream(with_zlib_header(stream, stream[0], static_cast<std::uint8_t>(stream[1] | 0x20))));
     {
         Bytes s = stream;
         s[1] ^= 0x01;
@@ -430,7 +437,8 @@ void add_damaged(std::vector<MatrixFile>& out, const std::string& base_name, con
 
 }  // namespace
 
-MatrixPicture matrix_picture(std::uint32_t w, std::uint32_t h, int depth, int color, bool interlaced, int first_filter) {
+MatrixPicture matrix_picture(std::uint32_t w, std::uint32_t h, int depth, int color, bool interlaced,
+                             int first_filter) {
     MatrixPicture p;
     p.width = w;
     p.height = h;
@@ -489,7 +497,8 @@ std::vector<MatrixFile> good_matrix_files() {
     for (const Format& f : formats)
         for (const Size& s : sizes)
             for (bool interlaced : {false, true})
-                for (int first = 0; first < 5; ++first) add(matrix_picture(s.w, s.h, f.depth, f.color, interlaced, first));
+                for (int first = 0; first < 5; ++first)
+                    add(matrix_picture(s.w, s.h, f.depth, f.color, interlaced, first));
 
     // Palettes: transparency for some entries, for all, a short palette.
     for (int depth : {1, 2, 4, 8}) {

@@ -27,20 +27,20 @@ struct MatrixPicture {
     std::uint8_t bit_depth = 8;
     std::uint8_t color_type = 0;  // 0 gray, 2 rgb, 3 palette, 4 gray+alpha, 6 rgba
     bool interlaced = false;
-    int first_filter = 0;          // row k of each pass uses filter (first_filter + k) % 5
-    std::uint32_t seed = 1;        // the samples are pseudo-random from this
-    int palette_entries = 0;       // palette pictures: how many entries (indices stay below)
-    int palette_alpha_entries = 0; // palette pictures: tRNS entries (0: no tRNS)
-    bool color_key = false;        // gray / rgb: a tRNS key that some pixels match
-    std::uint32_t gamma = 0;       // gAMA value, 0: no gAMA chunk
+    int first_filter = 0;                 // row k of each pass uses filter (first_filter + k) % 5
+    std::uint32_t seed = 1;               // the samples are pseudo-random from this
+    int palette_entries = 0;              // palette pictures: how many entries (indices stay below)
+    int palette_alpha_entries = 0;        // palette pictures: tRNS entries (0: no tRNS)
+    bool color_key = false;               // gray / rgb: a tRNS key that some pixels match
+    std::uint32_t gamma = 0;              // gAMA value, 0: no gAMA chunk
     std::vector<std::size_t> idat_split;  // sizes of the first IDAT chunks; the rest goes in one more
     bool empty_idat_between = false;      // a zero-length IDAT between the pieces
     bool text_chunk = false;              // a tEXt chunk before the image data
 };
 
 // A plain picture of the matrix (a palette of 2^depth entries, at most 128).
-MatrixPicture matrix_picture(std::uint32_t width, std::uint32_t height, int bit_depth, int color_type,
-                             bool interlaced, int first_filter = 0);
+MatrixPicture matrix_picture(std::uint32_t width, std::uint32_t height, int bit_depth, int color_type, bool interlaced,
+                             int first_filter = 0);
 // The file for one picture.
 Bytes write_matrix_png(const MatrixPicture& picture);
 // The picture's scanlines before compression (filter bytes included).

@@ -28,7 +28,8 @@ Bytes small_interlaced_palette() {
         if (w == 0 || h == 0) continue;
         for (std::uint32_t j = 0; j < h; ++j) {
             rows.push_back(j % 2 ? 2 : 0);  // alternate Up and None
-            for (std::uint32_t i = 0; i < (w + 1) / 2; ++i) rows.push_back(static_cast<std::uint8_t>(0x12 * (i + j + 1)));
+            for (std::uint32_t i = 0; i < (w + 1) / 2; ++i)
+                rows.push_back(static_cast<std::uint8_t>(0x12 * (i + j + 1)));
         }
     }
     return PngBuilder()
@@ -44,7 +45,8 @@ Bytes small_interlaced_palette() {
 // Besides it: 16-bit truecolour, interlaced 8-bit RGBA, a 2-bit palette.
 std::vector<Bytes> sample_files() {
     return {small_interlaced_palette(), write_matrix_png(matrix_picture(32, 32, 16, 2, false, 1)),
-            write_matrix_png(matrix_picture(32, 32, 8, 6, true, 2)), write_matrix_png(matrix_picture(9, 9, 2, 3, false, 3))};
+            write_matrix_png(matrix_picture(32, 32, 8, 6, true, 2)),
+            write_matrix_png(matrix_picture(9, 9, 2, 3, false, 3))};
 }
 
 TEST(Robustness, EveryTruncationIsRefused) {
@@ -90,7 +92,8 @@ struct FuzzFinding {
 const FuzzFinding kFuzzFindings[] = {
     // The fuzzer's input was a 1 x 1 Adam7 file; any file showed the fault,
     // this 3 x 2 Adam7 one also walks every kind of pass (full, empty).
-    {"fuzz-pass-list-lifetime.png", true,
+    {"fuzz-pass-list-lifetime.png",
+     true,
      "the loops over Adam7 passes read a temporary pass list after it was gone "
      "(ASan: stack-use-after-scope)",
      {10, 20, 30, 40, 50, 60}},

@@ -41,10 +41,17 @@ struct StructureCase {
 const StructureCase kCases[] = {
     {"valid", valid, nullptr},
     {"first_chunk_not_IHDR",
-     [] { return with([](PngBuilder& b) { b.chunk("gAMA", be32(45455)).chunk("IHDR", kIhdr).chunk("IDAT", compressed()).iend(); }); },
+     [] {
+         return with([](PngBuilder& b) {
+             b.chunk("gAMA", be32(45455)).chunk("IHDR", kIhdr).chunk("IDAT", compressed()).iend();
+         });
+     },
      "IHDR missing"},
     {"duplicate_IHDR",
-     [] { return with([](PngBuilder& b) { b.chunk("IHDR", kIhdr).chunk("IHDR", kIhdr).chunk("IDAT", compressed()).iend(); }); },
+     [] {
+         return with(
+             [](PngBuilder& b) { b.chunk("IHDR", kIhdr).chunk("IHDR", kIhdr).chunk("IDAT", compressed()).iend(); });
+     },
      "IHDR: duplicate"},
     {"IHDR_wrong_length",
      [] {
@@ -54,13 +61,22 @@ const StructureCase kCases[] = {
      },
      "IHDR: wrong length"},
     {"unknown_critical_chunk",
-     [] { return with([](PngBuilder& b) { b.chunk("IHDR", kIhdr).chunk("ABCD", Bytes{1}).chunk("IDAT", compressed()).iend(); }); },
+     [] {
+         return with(
+             [](PngBuilder& b) { b.chunk("IHDR", kIhdr).chunk("ABCD", Bytes{1}).chunk("IDAT", compressed()).iend(); });
+     },
      "unknown critical chunk ABCD"},
     {"unknown_ancillary_chunk",
-     [] { return with([](PngBuilder& b) { b.chunk("IHDR", kIhdr).chunk("abCd", Bytes{1}).chunk("IDAT", compressed()).iend(); }); },
+     [] {
+         return with(
+             [](PngBuilder& b) { b.chunk("IHDR", kIhdr).chunk("abCd", Bytes{1}).chunk("IDAT", compressed()).iend(); });
+     },
      nullptr},
     {"chunk_type_not_letters",
-     [] { return with([](PngBuilder& b) { b.chunk("IHDR", kIhdr).chunk("a1cd", Bytes{1}).chunk("IDAT", compressed()).iend(); }); },
+     [] {
+         return with(
+             [](PngBuilder& b) { b.chunk("IHDR", kIhdr).chunk("a1cd", Bytes{1}).chunk("IDAT", compressed()).iend(); });
+     },
      "invalid chunk type"},
     {"no_IEND", [] { return with([](PngBuilder& b) { b.chunk("IHDR", kIhdr).chunk("IDAT", compressed()); }); },
      "file ends before IEND"},
@@ -81,10 +97,17 @@ const StructureCase kCases[] = {
      [] { return with([](PngBuilder& b) { b.chunk("IHDR", kIhdr).chunk_with_bad_crc("IDAT", compressed()).iend(); }); },
      "IDAT: CRC mismatch"},
     {"IEND_bad_CRC",
-     [] { return with([](PngBuilder& b) { b.chunk("IHDR", kIhdr).chunk("IDAT", compressed()).chunk_with_bad_crc("IEND", {}); }); },
+     [] {
+         return with(
+             [](PngBuilder& b) { b.chunk("IHDR", kIhdr).chunk("IDAT", compressed()).chunk_with_bad_crc("IEND", {}); });
+     },
      "IEND: CRC mismatch"},
     {"ancillary_bad_CRC_is_dropped",
-     [] { return with([](PngBuilder& b) { b.chunk("IHDR", kIhdr).chunk_with_bad_crc("tEXt", Bytes{'a', 0, 'b'}).chunk("IDAT", compressed()).iend(); }); },
+     [] {
+         return with([](PngBuilder& b) {
+             b.chunk("IHDR", kIhdr).chunk_with_bad_crc("tEXt", Bytes{'a', 0, 'b'}).chunk("IDAT", compressed()).iend();
+         });
+     },
      nullptr},
     {"chunk_longer_than_file",
      [] {
@@ -108,14 +131,28 @@ const StructureCase kCases[] = {
      [] {
          const Bytes z = compressed();
          const Bytes first(z.begin(), z.begin() + 5), rest(z.begin() + 5, z.end());
-         return with([&](PngBuilder& b) { b.chunk("IHDR", kIhdr).chunk("IDAT", first).chunk("tEXt", Bytes{'a', 0}).chunk("IDAT", rest).iend(); });
+         return with([&](PngBuilder& b) {
+             b.chunk("IHDR", kIhdr).chunk("IDAT", first).chunk("tEXt", Bytes{'a', 0}).chunk("IDAT", rest).iend();
+         });
      },
      "ends early"},
     {"stray_IDAT_after_complete_data",
-     [] { return with([](PngBuilder& b) { b.chunk("IHDR", kIhdr).chunk("IDAT", compressed()).chunk("tEXt", Bytes{'a', 0}).chunk("IDAT", Bytes{1, 2, 3}).iend(); }); },
+     [] {
+         return with([](PngBuilder& b) {
+             b.chunk("IHDR", kIhdr)
+                 .chunk("IDAT", compressed())
+                 .chunk("tEXt", Bytes{'a', 0})
+                 .chunk("IDAT", Bytes{1, 2, 3})
+                 .iend();
+         });
+     },
      nullptr},
     {"empty_IDAT_chunks_around_data",
-     [] { return with([](PngBuilder& b) { b.chunk("IHDR", kIhdr).chunk("IDAT", {}).chunk("IDAT", compressed()).chunk("IDAT", {}).iend(); }); },
+     [] {
+         return with([](PngBuilder& b) {
+             b.chunk("IHDR", kIhdr).chunk("IDAT", {}).chunk("IDAT", compressed()).chunk("IDAT", {}).iend();
+         });
+     },
      nullptr},
     {"unknown_filter_type",
      [] {
@@ -179,7 +216,8 @@ const StructureCase kCases[] = {
          return idat_variant(z);
      },
      "ends early"},
-    {"Adler32_missing", [] {
+    {"Adler32_missing",
+     [] {
          Bytes z = compressed();
          z.resize(z.size() - 4);
          return idat_variant(z);
@@ -202,19 +240,41 @@ const StructureCase kCases[] = {
      },
      nullptr},
     {"palette_image_without_PLTE",
-     [] { return with([](PngBuilder& b) { b.ihdr(2, 1, 8, 3).idat_of_scanlines(Bytes{0, 0, 0}).iend(); }); },
+     [] { return with([](PngBuilder& b) {
+              b.ihdr(2, 1, 8, 3).idat_of_scanlines(Bytes{0, 0, 0}).iend();
+          }); },
      "PLTE missing before IDAT for a palette image"},
     {"duplicate_PLTE",
-     [] { return with([](PngBuilder& b) { b.ihdr(2, 1, 8, 3).chunk("PLTE", Bytes{1, 2, 3}).chunk("PLTE", Bytes{1, 2, 3}).idat_of_scanlines(Bytes{0, 0, 0}).iend(); }); },
+     [] {
+         return with([](PngBuilder& b) {
+             b.ihdr(2, 1, 8, 3)
+                 .chunk("PLTE", Bytes{1, 2, 3})
+                 .chunk("PLTE", Bytes{1, 2, 3})
+                 .idat_of_scanlines(Bytes{0, 0, 0})
+                 .iend();
+         });
+     },
      "PLTE: duplicate"},
     {"PLTE_length_not_multiple_of_3",
-     [] { return with([](PngBuilder& b) { b.ihdr(2, 1, 8, 3).chunk("PLTE", Bytes{1, 2, 3, 4}).idat_of_scanlines(Bytes{0, 0, 0}).iend(); }); },
+     [] {
+         return with([](PngBuilder& b) {
+             b.ihdr(2, 1, 8, 3).chunk("PLTE", Bytes{1, 2, 3, 4}).idat_of_scanlines(Bytes{0, 0, 0}).iend();
+         });
+     },
      "PLTE: invalid length"},
     {"PLTE_too_long_ignored_for_RGB",
-     [] { return with([](PngBuilder& b) { b.chunk("IHDR", kIhdr).chunk("PLTE", Bytes(3 * 257, 7)).chunk("IDAT", compressed()).iend(); }); },
+     [] {
+         return with([](PngBuilder& b) {
+             b.chunk("IHDR", kIhdr).chunk("PLTE", Bytes(3 * 257, 7)).chunk("IDAT", compressed()).iend();
+         });
+     },
      nullptr},
     {"PLTE_after_IDAT_ignored_for_RGB",
-     [] { return with([](PngBuilder& b) { b.chunk("IHDR", kIhdr).chunk("IDAT", compressed()).chunk("PLTE", Bytes{1, 2, 3}).iend(); }); },
+     [] {
+         return with([](PngBuilder& b) {
+             b.chunk("IHDR", kIhdr).chunk("IDAT", compressed()).chunk("PLTE", Bytes{1, 2, 3}).iend();
+         });
+     },
      nullptr},
     {"empty_file", [] { return Bytes{}; }, "not a PNG file"},
     {"bad_signature",
@@ -256,13 +316,16 @@ TEST_P(Structure, DecodesOrRefusesAsTheRulesSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Structure, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<StructureCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<StructureCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(Structure, ImageDataSplitOverManyChunksDecodesTheSame) {
     const Bytes z = compressed();
     PngBuilder b;
     b.chunk("IHDR", kIhdr);
-    for (std::size_t i = 0; i < z.size(); i += 3) b.chunk("IDAT", Bytes(z.begin() + i, z.begin() + std::min(z.size(), i + 3)));
+    for (std::size_t i = 0; i < z.size(); i += 3)
+        b.chunk("IDAT", Bytes(z.begin() + i, z.begin() + std::min(z.size(), i + 3)));
     b.iend();
     const auto split = png::decode(b.bytes());
     const auto whole = png::decode(valid());

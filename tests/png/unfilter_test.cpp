@@ -12,8 +12,8 @@
 namespace {
 
 using png::FilterType;
-using Unfilter = std::function<void(FilterType, const std::uint8_t*, std::uint8_t*, const std::uint8_t*, std::size_t,
-                                    unsigned)>;
+using Unfilter =
+    std::function<void(FilterType, const std::uint8_t*, std::uint8_t*, const std::uint8_t*, std::size_t, unsigned)>;
 
 constexpr FilterType kAllFilters[] = {FilterType::none, FilterType::sub, FilterType::up, FilterType::average,
                                       FilterType::paeth};
@@ -46,7 +46,8 @@ void expect_same_as_scalar(const Unfilter& unfilter, const char* which, std::siz
                     std::vector<std::uint8_t> buffer(slide + n, 0xEE);
                     std::copy(raw.begin(), raw.end(), buffer.begin() + static_cast<std::ptrdiff_t>(slide));
                     unfilter(filter, buffer.data() + slide, buffer.data(), prior.data(), n, stride);
-                    const std::vector<std::uint8_t> got(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
+                    const std::vector<std::uint8_t> got(buffer.begin(),
+                                                        buffer.begin() + static_cast<std::ptrdiff_t>(n));
                     ASSERT_EQ(got, expected) << which << ": filter " << int(filter) << ", stride " << stride << ", "
                                              << pixels << " pixels, slide " << slide << ", trial " << trial;
                 }
@@ -56,18 +57,15 @@ void expect_same_as_scalar(const Unfilter& unfilter, const char* which, std::siz
 }
 
 TEST(Unfilter, DispatchedVersionMatchesScalarInPlaceAndSliding) {
-    for (std::size_t slide : {0u, 1u, 2u, 7u, 100u})
-        expect_same_as_scalar(png::unfilter_row, "unfilter_row", slide);
+    for (std::size_t slide : {0u, 1u, 2u, 7u, 100u}) expect_same_as_scalar(png::unfilter_row, "unfilter_row", slide);
 }
 
 #if PNG_UNFILTER_SSE2
 TEST(Unfilter, Sse2VersionMatchesScalarInPlaceAndSliding) {
     const Unfilter sse2 = [](FilterType f, const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior,
                              std::size_t n, unsigned stride) {
-        if (f == FilterType::none)
-            png::unfilter_row_scalar(f, src, dst, prior, n, stride);  // not the SSE2 code's job
-        else
-            png::unfilter_row_sse2(f, src, dst, prior, n, stride);
+        if (f == FilterType::none) png::unfilter_row_scalar(f, src, dst, prior, n, stride);  // not the SSE2 code's job
+        else png::unfilter_row_sse2(f, src, dst, prior, n, stride);
     };
     for (std::size_t slide : {0u, 1u, 3u, 100u}) expect_same_as_scalar(sse2, "unfilter_row_sse2", slide);
 }
@@ -116,9 +114,9 @@ void expect_rows_match_scalar(RowsKernel kernel, FilterType filter, std::size_t 
                         ASSERT_EQ(out[k], expected[k]) << "filter " << int(filter) << ", row " << k << ", stride "
                                                        << stride << ", " << pixels << " pixels, trial " << trial;
                     const std::vector<std::uint8_t> got_last(last_dst, last_dst + n);
-                    ASSERT_EQ(got_last, expected.back()) << "filter " << int(filter) << ", last row, stride " << stride
-                                                         << ", " << pixels << " pixels, slide " << slide << ", trial "
-                                                         << trial;
+                    ASSERT_EQ(got_last, expected.back())
+                        << "filter " << int(filter) << ", last row, stride " << stride << ", " << pixels
+                        << " pixels, slide " << slide << ", trial " << trial;
                 }
             }
         }

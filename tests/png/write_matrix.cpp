@@ -38,10 +38,8 @@ int main(int argc, char** argv) {
         }
         const png_test::LibpngResult r = png_test::decode_with_libpng(f.bytes);
         table << f.name << ".png\t";
-        if (r.ok)
-            table << r.width << '\t' << r.height << '\t' << png_test::sha256_hex(r.rgba) << "\tok\t\n";
-        else
-            table << "\t\t\terror\t" << r.error << '\n';
+        if (r.ok) table << r.width << '\t' << r.height << '\t' << png_test::sha256_hex(r.rgba) << "\tok\t\n";
+        else table << "\t\t\terror\t" << r.error << '\n';
     }
     if (!table.flush()) {
         std::cerr << "png_matrix_writer: " << (dir / "reference.tsv").string() << ": cannot write\n";

@@ -38,12 +38,16 @@ Rgb At(const png::Image& im, int x, int y) {
 Rgb LogoOnWhite(const png::Image& logo, int x, int y) {
     const Rgb c = At(logo, x, y);
     const std::uint8_t a = logo.alpha.data()[static_cast<std::size_t>(y) * logo.width + static_cast<std::size_t>(x)];
-    return {ui::BlendChannel(255, static_cast<std::uint8_t>(c.r), a), ui::BlendChannel(255, static_cast<std::uint8_t>(c.g), a),
+    return {ui::BlendChannel(255, static_cast<std::uint8_t>(c.r), a),
+            ui::BlendChannel(255, static_cast<std::uint8_t>(c.g), a),
             ui::BlendChannel(255, static_cast<std::uint8_t>(c.b), a)};
 }
 
 TEST(Snapshots, SplashShowsTheLogoCentredOnWhite) {
-    struct Case { const char* screen; int left, top; };  // where the logo's corner lands on the screen
+    struct Case {
+        const char* screen;
+        int left, top;
+    };  // where the logo's corner lands on the screen
     // 1920 x 1080: the control at 420, -13; the logo at -3, 16 inside it.
     // 2560 x 1440: the control at 740, 167.
     const Case cases[] = {{"1920x1080", 417, 3}, {"2560x1440", 737, 183}};
@@ -73,7 +77,12 @@ TEST(Snapshots, SplashShowsTheLogoCentredOnWhite) {
 TEST(Snapshots, SlidesAreStretchedByNearestPixel) {
     const png::Image slide8 = Resource("slide8.png");
     const png::Image slide2 = Resource("slide2.png");
-    struct Case { const char* screen; int w, h; long long at; const png::Image* slide; };
+    struct Case {
+        const char* screen;
+        int w, h;
+        long long at;
+        const png::Image* slide;
+    };
     const Case cases[] = {{"1920x1080", 1920, 1080, 3000, &slide8},
                           {"1280x1024", 1280, 1024, 3000, &slide8},
                           {"1280x1024", 1280, 1024, 12000, &slide2}};
@@ -85,14 +94,17 @@ TEST(Snapshots, SlidesAreStretchedByNearestPixel) {
         ASSERT_EQ(shot.width, static_cast<std::uint32_t>(c.w));
         for (int y = 0; y < c.h; y += 97)
             for (int x = 0; x < c.w; x += 101)
-                ASSERT_EQ(At(shot, x, y), At(*c.slide, x * 3840 / c.w, y * 2160 / c.h)) << c.screen << " " << x << "," << y;
+                ASSERT_EQ(At(shot, x, y), At(*c.slide, x * 3840 / c.w, y * 2160 / c.h))
+                    << c.screen << " " << x << "," << y;
         EXPECT_EQ(At(shot, c.w - 1, c.h - 1), At(*c.slide, (c.w - 1) * 3840 / c.w, (c.h - 1) * 2160 / c.h));
     }
 }
 
 TEST(Snapshots, PreviewShowsItsPictureFromThe8thColumnInsideTheHost) {
     const png::Image preview = Resource("preview.png");
-    struct Case { int dpi, cut; };  // at 144 dpi the control starts at -11
+    struct Case {
+        int dpi, cut;
+    };  // at 144 dpi the control starts at -11
     for (Case c : {Case{96, 7}, Case{144, 11}}) {
         const std::string file = TempDir() + "/preview" + std::to_string(c.dpi) + ".png";
         RunSim("--until 3100 --host 152x112 --dpi " + std::to_string(c.dpi), "wait 3000\nsnapshot " + file + "\n",
@@ -121,7 +133,8 @@ TEST(Snapshots, AShowStartedMinimizedShowsNothingUntilRestored) {
     const png::Image slide2 = Resource("slide2.png");
     ASSERT_EQ(shot.width, 320u);
     for (int y = 0; y < 180; y += 9)
-        for (int x = 0; x < 320; x += 11) ASSERT_EQ(At(shot, x, y), At(slide2, x * 3840 / 320, y * 2160 / 180)) << x << "," << y;
+        for (int x = 0; x < 320; x += 11)
+            ASSERT_EQ(At(shot, x, y), At(slide2, x * 3840 / 320, y * 2160 / 180)) << x << "," << y;
 }
 
 }  // namespace

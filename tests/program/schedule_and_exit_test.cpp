@@ -26,7 +26,10 @@ TEST(Show, StartsInOrderAndCyclesTheSlidesEveryTenSeconds) {
         const std::string line = std::to_string(10000 * (i + 1)) + " slide " + cycle[i % 8];
         EXPECT_TRUE(r.Has(line)) << line;
     }
-    struct Seen { long long at; const char* slide; };
+    struct Seen {
+        long long at;
+        const char* slide;
+    };
     for (Seen s : {Seen{5000, "Image8"}, Seen{75000, "Image1"}, Seen{85000, "Image8"}, Seen{165000, "Image8"},
                    Seen{95000, "Image2"}})
         EXPECT_EQ(r.SlideAt(s.at), s.slide) << s.at;
@@ -95,8 +98,9 @@ TEST(ExitWatch, AJumpOverTheZoneNeverEntersIt) {
 }
 
 TEST(ExitWatch, MovingDuringTheSplashOnlyMovesTheZone) {
-    const SimResult r = RunSim("--until 4000", "wait 300\nmove 1000 600\nmove 1100 700\nwait 2200\n"
-                                               "move 1101 700\nmove 1130 700\n");
+    const SimResult r = RunSim("--until 4000",
+                               "wait 300\nmove 1000 600\nmove 1100 700\nwait 2200\n"
+                               "move 1101 700\nmove 1130 700\n");
     EXPECT_TRUE(r.Has("2000 zone 1085,685 30x30"));
     EXPECT_EQ(r.TimeOf("terminate"), 2500);
 }
@@ -124,13 +128,17 @@ TEST(StartRequest, MaximizedRunsAsEverMinimizedTakesNoKeysUntilRestored) {
     EXPECT_TRUE(maximized.Has("1000 splash hidden"));
     EXPECT_EQ(maximized.TimeOf("terminate"), 2500);
 
-    const SimResult minimized = RunSim("--until 20000 --start minimized", "wait 2500\nkey a\nwait 10000\nrestore\nwait 1000\nkey a\n");
+    const SimResult minimized =
+        RunSim("--until 20000 --start minimized", "wait 2500\nkey a\nwait 10000\nrestore\nwait 1000\nkey a\n");
     EXPECT_TRUE(minimized.Has("10000 slide Image2"));
     EXPECT_EQ(minimized.TimeOf("terminate"), 13500);
 }
 
 TEST(RunMode, OnlyAFirstArgumentOfExactlySlashPIsPreview) {
-    struct Case { const char* args; const char* mode; };
+    struct Case {
+        const char* args;
+        const char* mode;
+    };
     const Case cases[] = {
         {"", "0 mode show"},
         {"/s", "0 mode show"},

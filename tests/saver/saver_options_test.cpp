@@ -19,9 +19,9 @@ TEST(SaverOptions, TheWindowComesFromTheOptionThenTheRootThenTheVariable) {
     const Case cases[] = {
         {{}, std::nullopt, Kind::OwnWindow, 0},
         {{"-window"}, std::nullopt, Kind::OwnWindow, 0},
-        {{}, "0x2600007", Kind::GivenWindow, 0x2600007},   // XScreenSaver writes hexadecimal
-        {{}, "39845895", Kind::GivenWindow, 39845895},     // xsecurelock decimal
-        {{}, "", Kind::OwnWindow, 0},                       // set but empty: not set
+        {{}, "0x2600007", Kind::GivenWindow, 0x2600007},  // XScreenSaver writes hexadecimal
+        {{}, "39845895", Kind::GivenWindow, 39845895},    // xsecurelock decimal
+        {{}, "", Kind::OwnWindow, 0},                     // set but empty: not set
         {{"-window"}, "0x2600007", Kind::OwnWindow, 0},   // asked for its own window
         {{"-window-id", "0x1a"}, "0x2600007", Kind::GivenWindow, 26},
         {{"--window-id", "77"}, std::nullopt, Kind::GivenWindow, 77},

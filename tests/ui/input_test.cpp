@@ -30,18 +30,27 @@ TEST(PointerTracking, EnterAndLeaveFollowTheMovesSeen) {
     };
     const Case cases[] = {
         {"moves into and between controls",
-         {{Step::Move, {5, 5}}, {Step::Move, {11, 11}}, {Step::Move, {12, 11}}, {Step::Move, {21, 6}},
+         {{Step::Move, {5, 5}},
+          {Step::Move, {11, 11}},
+          {Step::Move, {12, 11}},
+          {Step::Move, {21, 6}},
           {Step::Move, {30, 25}}},
          {"enter Image1", "leave Image1", "enter Label1", "leave Label1"}},
         {"a jump over a control never enters it", {{Step::Move, {5, 5}}, {Step::Move, {30, 25}}}, {}},
         {"leaving the window tells the stored control",
-         {{Step::Move, {21, 6}}, {Step::Move, {100, 100}}}, {"enter Label1", "leave Label1"}},
+         {{Step::Move, {21, 6}}, {Step::Move, {100, 100}}},
+         {"enter Label1", "leave Label1"}},
         {"the left button holds the control that took the pointer",
-         {{Step::Move, {11, 11}}, {Step::Down, {}}, {Step::Move, {21, 6}}, {Step::Move, {30, 25}}, {Step::Up, {}},
+         {{Step::Move, {11, 11}},
+          {Step::Down, {}},
+          {Step::Move, {21, 6}},
+          {Step::Move, {30, 25}},
+          {Step::Up, {}},
           {Step::Move, {21, 7}}},
          {"enter Image1", "leave Image1", "enter Label1"}},
         {"a press outside every control takes nothing",
-         {{Step::Move, {5, 5}}, {Step::Down, {}}, {Step::Move, {11, 11}}}, {"enter Image1"}},
+         {{Step::Move, {5, 5}}, {Step::Down, {}}, {Step::Move, {11, 11}}},
+         {"enter Image1"}},
     };
     for (const Case& c : cases) {
         Harness h;

@@ -11,9 +11,11 @@ namespace test {
 namespace {
 
 TEST(DpiScaling, HalvesAwayFromZeroAndNothingAtOrBelow96) {
-    struct Case { int value, dpi, expected; };
+    struct Case {
+        int value, dpi, expected;
+    };
     const Case cases[] = {
-        {-7, 144, -11}, {-7 + 233, 144, 339}, {169, 144, 254}, {3, 144, 5},   {1, 144, 2},
+        {-7, 144, -11}, {-7 + 233, 144, 339}, {169, 144, 254}, {3, 144, 5},    {1, 144, 2},
         {-1, 144, -2},  {688, 120, 860},      {105, 96, 105},  {105, 72, 105}, {0, 192, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(ui::ScaleDesignValue(c.value, c.dpi), c.expected) << c.value << "@" << c.dpi;
@@ -69,7 +71,7 @@ TEST(LayoutErrors, AHandlerNameTheFormLacksIsReportedAtLoadTime) {
     EXPECT_EQ(h.backend.Errors()[0].caption, "Ombrivel");
     EXPECT_EQ(h.backend.Errors()[0].text, "Layout TMAIN: Timer1.OnTimer: the form has no handler named Timer9Timer.");
     EXPECT_FALSE(h.main->Timer1->NextDue().has_value());  // not running
-    EXPECT_EQ(journal().lines.front(), "main create");     // the window was created all the same
+    EXPECT_EQ(journal().lines.front(), "main create");    // the window was created all the same
 }
 
 TEST(LayoutErrors, ADamagedPictureLeavesItsControlEmptyAndLosesNothingElse) {

@@ -28,7 +28,9 @@ TEST(Painting, NaturalSizeFromTheTopLeftCornerClippedToTheControl) {
 }
 
 TEST(Painting, CentredTruncatesTowardZero) {
-    struct Case { int w, h, dx, dy; };  // picture origin inside the control
+    struct Case {
+        int w, h, dx, dy;
+    };  // picture origin inside the control
     const Case cases[] = {{8, 6, 2, 2}, {7, 5, 1, 1}, {3, 1, 0, 0}, {2, 1, -1, 0}};
     for (const Case& c : cases) {
         Harness h(ui::headless::Config{}, MainLayout("  mode center\n"));
@@ -40,7 +42,8 @@ TEST(Painting, CentredTruncatesTowardZero) {
             for (int x = 0; x < c.w; ++x) {
                 const int px = x - c.dx, py = y - c.dy;
                 const bool inside = px >= 0 && px < 4 && py >= 0 && py < 2;
-                EXPECT_EQ(s.At(20 + x, 20 + y), inside ? Pic(px, py) : kBlue) << c.w << "x" << c.h << " at " << x << "," << y;
+                EXPECT_EQ(s.At(20 + x, 20 + y), inside ? Pic(px, py) : kBlue)
+                    << c.w << "x" << c.h << " at " << x << "," << y;
             }
     }
 }
@@ -67,10 +70,10 @@ TEST(Painting, StretchedByNearestPixel) {
 TEST(Painting, AlphaIsBlendedOverWhatLiesBeneath) {
     EXPECT_EQ(ui::BlendChannel(200, 100, 0), 200);
     EXPECT_EQ(ui::BlendChannel(200, 100, 255), 100);
-    EXPECT_EQ(ui::BlendChannel(255, 0, 128), 127);   // (127 * 255 + 127) / 255
-    EXPECT_EQ(ui::BlendChannel(0, 255, 1), 1);        // (255 + 127) / 255
-    EXPECT_EQ(ui::BlendChannel(0, 127, 1), 0);        // (127 + 127) / 255: the rounding term is 127
-    EXPECT_EQ(ui::BlendChannel(255, 10, 200), 63);    // (55 * 255 + 200 * 10 + 127) / 255
+    EXPECT_EQ(ui::BlendChannel(255, 0, 128), 127);  // (127 * 255 + 127) / 255
+    EXPECT_EQ(ui::BlendChannel(0, 255, 1), 1);      // (255 + 127) / 255
+    EXPECT_EQ(ui::BlendChannel(0, 127, 1), 0);      // (127 + 127) / 255: the rounding term is 127
+    EXPECT_EQ(ui::BlendChannel(255, 10, 200), 63);  // (55 * 255 + 200 * 10 + 127) / 255
 
     journal() = Journal{};
     Harness h;
@@ -82,9 +85,9 @@ TEST(Painting, AlphaIsBlendedOverWhatLiesBeneath) {
     for (int i = 0; i < 8; ++i) {
         const std::uint32_t over = PicturePixels()[static_cast<std::size_t>(i)];
         const std::uint8_t a = alpha[static_cast<std::size_t>(i)];
-        const std::uint32_t expected = ui::Rgb(ui::BlendChannel(0, ui::RedOf(over), a),
-                                               ui::BlendChannel(0, ui::GreenOf(over), a),
-                                               ui::BlendChannel(255, ui::BlueOf(over), a));
+        const std::uint32_t expected =
+            ui::Rgb(ui::BlendChannel(0, ui::RedOf(over), a), ui::BlendChannel(0, ui::GreenOf(over), a),
+                    ui::BlendChannel(255, ui::BlueOf(over), a));
         EXPECT_EQ(s.At(10 + i % 4, 10 + i / 4), expected) << i;
     }
 }

@@ -40,11 +40,19 @@ TEST(Timers, IntervalAndEnabledRules) {
     };
     int n = 0;
     const Case cases[] = {
-        {"the same interval changes nothing", [](ui::Timer& t) { t.SetInterval(100); },
+        {"the same interval changes nothing",
+         [](ui::Timer& t) { t.SetInterval(100); },
          {"tick 100", "tick 200", "tick 300", "tick 400", "tick 500", "tick 600"}},
         {"a different interval restarts the count",
-         [&n](ui::Timer& t) { if (n++ == 0) t.SetInterval(250); }, {"tick 100", "tick 350", "tick 600"}},
-        {"disabling stops it", [&n](ui::Timer& t) { if (++n == 2) t.SetEnabled(false); }, {"tick 100", "tick 200"}},
+         [&n](ui::Timer& t) {
+             if (n++ == 0) t.SetInterval(250);
+         },
+         {"tick 100", "tick 350", "tick 600"}},
+        {"disabling stops it",
+         [&n](ui::Timer& t) {
+             if (++n == 2) t.SetEnabled(false);
+         },
+         {"tick 100", "tick 200"}},
     };
     for (const Case& c : cases) {
         n = 0;
@@ -61,7 +69,9 @@ TEST(Timers, ARearmedTimerCountsFromWhenItsTickWasHandled) {
     // next comes 250 later, at 380.
     Harness h;
     int n = 0;
-    journal().on_timer = [&n](ui::Timer& t) { if (n++ == 0) t.SetInterval(250); };
+    journal().on_timer = [&n](ui::Timer& t) {
+        if (n++ == 0) t.SetInterval(250);
+    };
     h.Start();
     h.backend.Busy(50, 80);
     h.RunUntil(400);
@@ -155,8 +165,8 @@ TEST(Windows, ClosingHidesAnOwnedWindowAndGivesActivationBack) {
     h.backend.PressKey(130, 'A');   // the second window was clicked: it has the keys
     h.backend.PressKey(1100, 'B');  // it closed at 1000: back to the main window
     h.RunUntil(1200);
-    EXPECT_EQ(Ticks(h.lines(), false), (Lines{"main create", "second create", "second key 65",
-                                              "second close caHide", "main key 66"}));
+    EXPECT_EQ(Ticks(h.lines(), false),
+              (Lines{"main create", "second create", "second key 65", "second close caHide", "main key 66"}));
     EXPECT_FALSE(h.second->Visible());
     EXPECT_FALSE(h.backend.IsVisible(h.second->Handle()));
     EXPECT_FALSE(h.app->Terminated());

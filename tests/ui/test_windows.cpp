@@ -112,7 +112,8 @@ std::string MainLayout(const std::string& extra_picture_settings) {
     return "window Main: TMain\n"
            "  bounds 0 0 40 30\n  color rgb(0,0,255)\n  font \"Tahoma\" -11\n"
            "  on Create FormCreate\n  on KeyDown FormKeyDown\n"
-           "picture Image1\n  bounds 10 10 4 2\n  picture pic.png\n" + extra_picture_settings +
+           "picture Image1\n  bounds 10 10 4 2\n  picture pic.png\n" +
+           extra_picture_settings +
            "  on MouseEnter ControlEnter\n  on MouseLeave ControlLeave\n"
            "label Label1\n  bounds 20 5 3 13\n  caption \"\"\n"
            "  on MouseEnter ControlEnter\n  on MouseLeave ControlLeave\n"

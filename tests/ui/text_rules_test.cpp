@@ -21,14 +21,17 @@ TEST(CommandLine, SplitsLikeThePlatform) {
         {"saver a\"b c\"d e", {"saver", "ab cd", "e"}},
         {"saver \"\" /p", {"saver", "/p"}},
         {"saver \"open to the end", {"saver", "open to the end"}},
-        {"saver /p\x01" "526", {"saver", "/p", "526"}},
+        {"saver /p\x01"
+         "526",
+         {"saver", "/p", "526"}},
         {"saver /p:526", {"saver", "/p:526"}},
         {"", {}},
     };
     for (const Case& c : cases) {
         ui::CommandLine cl(c.line);
         EXPECT_EQ(cl.ParamCount(), c.args.empty() ? 0 : static_cast<int>(c.args.size()) - 1) << c.line;
-        for (std::size_t i = 0; i < c.args.size(); ++i) EXPECT_EQ(cl.ParamStr(static_cast<int>(i)), c.args[i]) << c.line;
+        for (std::size_t i = 0; i < c.args.size(); ++i)
+            EXPECT_EQ(cl.ParamStr(static_cast<int>(i)), c.args[i]) << c.line;
         EXPECT_EQ(cl.ParamStr(static_cast<int>(c.args.size())), "") << c.line;
     }
 }
@@ -40,18 +43,38 @@ TEST(CommandLine, JoinedArgumentsSplitBackTheSame) {
 }
 
 TEST(Val, ReadsLeniently) {
-    struct Case { const char* text; std::int32_t value; bool error; };
+    struct Case {
+        const char* text;
+        std::int32_t value;
+        bool error;
+    };
     const Case cases[] = {
-        {"", 0, false},           {"526", 526, false},        {"  526", 526, false},
-        {"\t526", 0, true},       {"$1A", 26, false},         {"0x1a", 26, false},
-        {"X1a", 26, false},       {"12ab", 12, true},         {"-12a", 12, true},
-        {"-12", -12, false},      {"+12", 12, false},         {"abc", 0, true},
-        {"9999999999", 999999999, true},                      {"2147483647", 2147483647, false},
-        {"2147483648", -2147483647 - 1, true},                {"-2147483648", -2147483647 - 1, false},
-        {"-2147483649", 2147483647, true},                    {"$FFFFFFFF", -1, false},
-        {"$7FFFFFFF", 2147483647, false},                     {"$123456789", 0x12345678, true},
-        {"-", 0, true},           {"0x", 0, true},            {"$", 0, true},
-        {"0", 0, false},          {"526 ", 526, true},        {"-$10", -16, false},
+        {"", 0, false},
+        {"526", 526, false},
+        {"  526", 526, false},
+        {"\t526", 0, true},
+        {"$1A", 26, false},
+        {"0x1a", 26, false},
+        {"X1a", 26, false},
+        {"12ab", 12, true},
+        {"-12a", 12, true},
+        {"-12", -12, false},
+        {"+12", 12, false},
+        {"abc", 0, true},
+        {"9999999999", 999999999, true},
+        {"2147483647", 2147483647, false},
+        {"2147483648", -2147483647 - 1, true},
+        {"-2147483648", -2147483647 - 1, false},
+        {"-2147483649", 2147483647, true},
+        {"$FFFFFFFF", -1, false},
+        {"$7FFFFFFF", 2147483647, false},
+        {"$123456789", 0x12345678, true},
+        {"-", 0, true},
+        {"0x", 0, true},
+        {"$", 0, true},
+        {"0", 0, false},
+        {"526 ", 526, true},
+        {"-$10", -16, false},
     };
     for (const Case& c : cases) {
         int err = -1;
@@ -63,9 +86,9 @@ TEST(Val, ReadsLeniently) {
 TEST(ErrorReport, FullStopAddedAfterCharactersAboveIt) {
     EXPECT_EQ(ui::ErrorText("Broken"), "Broken.");
     EXPECT_EQ(ui::ErrorText("Broken."), "Broken.");
-    EXPECT_EQ(ui::ErrorText("Broken!"), "Broken!");     // '!' is below '.'
-    EXPECT_EQ(ui::ErrorText("Broken -"), "Broken -");   // '-' is below '.'
-    EXPECT_EQ(ui::ErrorText("path /"), "path /.");      // '/' is above '.'
+    EXPECT_EQ(ui::ErrorText("Broken!"), "Broken!");    // '!' is below '.'
+    EXPECT_EQ(ui::ErrorText("Broken -"), "Broken -");  // '-' is below '.'
+    EXPECT_EQ(ui::ErrorText("path /"), "path /.");     // '/' is above '.'
     EXPECT_EQ(ui::ErrorText(""), "");
 }
 

@@ -42,7 +42,9 @@ TEST_F(BackendTest, WaitEventsSleepsInsteadOfSpinning) {
     const auto cpu_ms = [] {
         FILETIME created, exited, kernel, user;
         GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
-        const auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+        const auto ticks = [](const FILETIME& t) {
+            return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+        };
         return static_cast<double>(ticks(kernel) + ticks(user)) / 10000.0;
     };
     const double before = cpu_ms();
@@ -58,8 +60,12 @@ struct KeyCase {
 // Alt and F10 come as system keys; they count like every other key.
 TEST_F(BackendTest, KeyPressesArriveAsKeyDownSystemKeysIncluded) {
     const ui::WindowHandle window = MakeWindow(Rect::FromBounds(0, 0, 40, 40));
-    const KeyCase cases[] = {{WM_KEYDOWN, 'A'},          {WM_KEYDOWN, ui::vk::Tab},    {WM_KEYDOWN, ui::vk::Shift},
-                             {WM_KEYDOWN, ui::vk::Escape}, {WM_SYSKEYDOWN, ui::vk::Menu}, {WM_SYSKEYDOWN, ui::vk::F10},
+    const KeyCase cases[] = {{WM_KEYDOWN, 'A'},
+                             {WM_KEYDOWN, ui::vk::Tab},
+                             {WM_KEYDOWN, ui::vk::Shift},
+                             {WM_KEYDOWN, ui::vk::Escape},
+                             {WM_SYSKEYDOWN, ui::vk::Menu},
+                             {WM_SYSKEYDOWN, ui::vk::F10},
                              {WM_SYSKEYDOWN, 'X'}};
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.key);
@@ -178,7 +184,8 @@ TEST_F(BackendTest, ClickOnAnInactiveWindowActivatesIt) {
     ASSERT_TRUE(press.has_value());
     EXPECT_EQ(press->position, (ui::Point{30, 30}));
     const auto order = [&](EventKind kind) {
-        return std::find_if(seen_.begin(), seen_.end(), [&](const NativeEvent& e) { return e.kind == kind && e.window == second; });
+        return std::find_if(seen_.begin(), seen_.end(),
+                            [&](const NativeEvent& e) { return e.kind == kind && e.window == second; });
     };
     EXPECT_LT(order(EventKind::Activated), order(EventKind::ButtonDown));
 }

@@ -30,8 +30,8 @@ ui::WindowHandle BackendTest::MakeWindow(const ui::Rect& bounds, ui::WindowHandl
 }
 
 HWND BackendTest::MakeForeignWindow(const ui::Rect& bounds) {
-    HWND window = CreateWindowExW(0, L"STATIC", L"host", WS_POPUP | WS_VISIBLE, bounds.left, bounds.top,
-                                  bounds.Width(), bounds.Height(), nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND window = CreateWindowExW(0, L"STATIC", L"host", WS_POPUP | WS_VISIBLE, bounds.left, bounds.top, bounds.Width(),
+                                  bounds.Height(), nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     EXPECT_NE(window, nullptr);
     foreign_.push_back(window);
     return window;

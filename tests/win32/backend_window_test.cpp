@@ -163,8 +163,8 @@ TEST_F(BackendTest, HandlesThatNameNoWindowAreRefused) {
     // Only our own windows are placed: a foreign child cannot be moved by us.
     HWND host = MakeForeignWindow(Rect::FromBounds(0, 0, 50, 50));
     HWND stranger = MakeForeignWindow(Rect::FromBounds(0, 0, 20, 20));
-    EXPECT_FALSE(backend_.set_parent(reinterpret_cast<ui::WindowHandle>(stranger),
-                                     reinterpret_cast<ui::WindowHandle>(host)));
+    EXPECT_FALSE(
+        backend_.set_parent(reinterpret_cast<ui::WindowHandle>(stranger), reinterpret_cast<ui::WindowHandle>(host)));
 }
 
 TEST_F(BackendTest, WindowRectOfAForeignWindow) {
@@ -188,7 +188,8 @@ TEST_F(BackendTest, PresentPutsExactlyTheAreaOfTheFrameOnTheWindow) {
     backend_.present(window, red, red.Area());
     ui::Bitmap pattern(64, 48);
     for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x) pattern.Row(y)[x] = ui::Rgb(static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 5), 0x80);
+        for (int x = 0; x < 64; ++x)
+            pattern.Row(y)[x] = ui::Rgb(static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 5), 0x80);
     backend_.present(window, pattern, Rect{10, 5, 30, 20});
     // Partly outside the frame: clipped to it.
     backend_.present(window, pattern, Rect{60, 44, 100, 100});
@@ -198,9 +199,9 @@ TEST_F(BackendTest, PresentPutsExactlyTheAreaOfTheFrameOnTheWindow) {
         int x, y;
         bool from_pattern;
     };
-    const Probe probes[] = {{10, 5, true},  {29, 19, true},  {20, 12, true},  {9, 5, false},  {30, 19, false},
-                            {10, 4, false}, {29, 20, false}, {0, 0, false},   {59, 43, false}, {60, 44, true},
-                            {63, 47, true}};
+    const Probe probes[] = {{10, 5, true},   {29, 19, true}, {20, 12, true},  {9, 5, false},
+                            {30, 19, false}, {10, 4, false}, {29, 20, false}, {0, 0, false},
+                            {59, 43, false}, {60, 44, true}, {63, 47, true}};
     for (const Probe& probe : probes) {
         SCOPED_TRACE(testing::Message() << probe.x << "," << probe.y);
         const std::uint32_t expected = probe.from_pattern ? pattern.At(probe.x, probe.y) : red.At(probe.x, probe.y);
@@ -212,7 +213,8 @@ TEST_F(BackendTest, PresentPutsExactlyTheAreaOfTheFrameOnTheWindow) {
 TEST_F(BackendTest, PointerShapeFollowsTheHiddenFlag) {
     const ui::WindowHandle window = MakeWindow(Rect::FromBounds(0, 0, 50, 50));
     const auto set_cursor = [&] {
-        SendMessageW(Hwnd(window), WM_SETCURSOR, reinterpret_cast<WPARAM>(Hwnd(window)), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        SendMessageW(Hwnd(window), WM_SETCURSOR, reinterpret_cast<WPARAM>(Hwnd(window)),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     };
     backend_.set_pointer_hidden(window, true);
     set_cursor();

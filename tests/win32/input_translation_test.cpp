@@ -26,9 +26,12 @@ struct PointerCase {
 
 TEST(InputTranslation, PointerMessagesCarryPositionButtonAndShift) {
     const PointerCase cases[] = {
-        {WM_MOUSEMOVE, EventKind::PointerMove, MouseButton::Left},  {WM_LBUTTONDOWN, EventKind::ButtonDown, MouseButton::Left},
-        {WM_LBUTTONUP, EventKind::ButtonUp, MouseButton::Left},     {WM_RBUTTONDOWN, EventKind::ButtonDown, MouseButton::Right},
-        {WM_RBUTTONUP, EventKind::ButtonUp, MouseButton::Right},    {WM_MBUTTONDOWN, EventKind::ButtonDown, MouseButton::Middle},
+        {WM_MOUSEMOVE, EventKind::PointerMove, MouseButton::Left},
+        {WM_LBUTTONDOWN, EventKind::ButtonDown, MouseButton::Left},
+        {WM_LBUTTONUP, EventKind::ButtonUp, MouseButton::Left},
+        {WM_RBUTTONDOWN, EventKind::ButtonDown, MouseButton::Right},
+        {WM_RBUTTONUP, EventKind::ButtonUp, MouseButton::Right},
+        {WM_MBUTTONDOWN, EventKind::ButtonDown, MouseButton::Middle},
         {WM_MBUTTONUP, EventKind::ButtonUp, MouseButton::Middle},
     };
     for (const PointerCase& c : cases) {
@@ -42,9 +45,7 @@ TEST(InputTranslation, PointerMessagesCarryPositionButtonAndShift) {
         EXPECT_EQ(event->kind, c.kind);
         EXPECT_EQ(event->window, reinterpret_cast<ui::WindowHandle>(kWindow));
         EXPECT_EQ(event->position, (ui::Point{-7, 300}));
-        if (c.kind != EventKind::PointerMove) {
-            EXPECT_EQ(event->button, c.button);
-        }
+        if (c.kind != EventKind::PointerMove) { EXPECT_EQ(event->button, c.button); }
         EXPECT_EQ(event->shift.bits, ShiftState::Shift | ShiftState::Left | ShiftState::Alt);
     }
 }
@@ -97,7 +98,9 @@ TEST(TextEncoding, Utf8AndUtf16RoundTrip) {
 }
 
 TEST(TextEncoding, InvalidUtf8BecomesReplacementCharacters) {
-    EXPECT_EQ(ui::win32::WideFromUtf8("a\xFF" "b"), L"a\uFFFDb");
+    EXPECT_EQ(ui::win32::WideFromUtf8("a\xFF"
+                                      "b"),
+              L"a\uFFFDb");
 }
 
 }  // namespace

@@ -61,9 +61,15 @@ TEST(Mkico, RefusesWhatIsNoUsableIconImage) {
     auto short_file = PngStart(256, 256);
     short_file.resize(20);
     const Case cases[] = {
-        {"not a PNG", not_png},          {"no image header", no_header},  {"cut short", short_file},
-        {"empty", {}},                   {"zero wide", PngStart(0, 16)},  {"257 wide", PngStart(257, 256)},
-        {"300 high", PngStart(16, 300)}, {"RGB", PngStart(256, 256, 8, 2)}, {"16-bit RGBA", PngStart(256, 256, 16, 6)},
+        {"not a PNG", not_png},
+        {"no image header", no_header},
+        {"cut short", short_file},
+        {"empty", {}},
+        {"zero wide", PngStart(0, 16)},
+        {"257 wide", PngStart(257, 256)},
+        {"300 high", PngStart(16, 300)},
+        {"RGB", PngStart(256, 256, 8, 2)},
+        {"16-bit RGBA", PngStart(256, 256, 16, 6)},
         {"palette", PngStart(256, 256, 8, 3)},
     };
     for (const Case& c : cases) EXPECT_FALSE(mkico::IconFromPng(c.png).ok()) << c.what;

@@ -58,7 +58,8 @@ bool PumpUntilExit(HANDLE process, DWORD ms) {
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
         const ULONGLONG now = GetTickCount64();
         if (now >= deadline) return WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
-        const DWORD result = MsgWaitForMultipleObjects(1, &process, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
+        const DWORD result =
+            MsgWaitForMultipleObjects(1, &process, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
         if (result == WAIT_OBJECT_0) return true;
     }
 }
@@ -149,8 +150,8 @@ void SendPointerAndKeys(HWND preview) {
 
 bool Run(const std::wstring& saver) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    HWND frame = CreateWindowExW(0, L"STATIC", L"Screen Saver Settings", WS_POPUP | WS_VISIBLE | WS_BORDER, 60, 60,
-                                 280, 220, nullptr, nullptr, instance, nullptr);
+    HWND frame = CreateWindowExW(0, L"STATIC", L"Screen Saver Settings", WS_POPUP | WS_VISIBLE | WS_BORDER, 60, 60, 280,
+                                 220, nullptr, nullptr, instance, nullptr);
     HWND host = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE, 40, 30, kHostWidth, kHostHeight, frame,
                                 nullptr, instance, nullptr);
     if (!frame || !host) return Fail("cannot create the host window");
@@ -211,13 +212,15 @@ bool Run(const std::wstring& saver) {
     }
     SetForegroundWindow(frame);
     SendPointerAndKeys(preview);
-    if (PumpUntilExit(saver_process.info.hProcess, kInputSettleMs * slowness)) return Fail("input over the preview ended the saver");
+    if (PumpUntilExit(saver_process.info.hProcess, kInputSettleMs * slowness))
+        return Fail("input over the preview ended the saver");
     if (!IsWindow(preview)) return Fail("the preview window went away after input");
     std::printf("after pointer moves, a click and key presses over it: still running\n");
 
     // 4. The host goes away: the saver ends with status 0.
     DestroyWindow(host);
-    if (!PumpUntilExit(saver_process.info.hProcess, kExitWithinMs * slowness)) return Fail("the saver did not end after the host went away");
+    if (!PumpUntilExit(saver_process.info.hProcess, kExitWithinMs * slowness))
+        return Fail("the saver did not end after the host went away");
     DWORD status = 1;
     GetExitCodeProcess(saver_process.info.hProcess, &status);
     std::printf("host destroyed: the saver ended with status %lu\n", status);

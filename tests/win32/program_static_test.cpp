@@ -48,8 +48,8 @@ protected:
     static std::vector<std::uint8_t> Resource(const std::string& type, const std::string& name) {
         const std::string tool = OMBRIVEL_WRESTOOL;
         EXPECT_FALSE(tool.empty()) << "wrestool not found (icoutils)";
-        const auto run = program_files::Run(Quote(tool) + " -x --raw --type=" + type +
-                                            " --name=" + Quote(name) + " " + Quote(kProgram));
+        const auto run = program_files::Run(Quote(tool) + " -x --raw --type=" + type + " --name=" + Quote(name) + " " +
+                                            Quote(kProgram));
         EXPECT_EQ(run.status, 0) << "wrestool could not extract " << type << "/" << name;
         return {run.output.begin(), run.output.end()};
     }
@@ -102,7 +102,8 @@ TEST_F(ProgramTest, ImportsOnlyFunctionsWindowsVistaHas) {
     const auto imports = import_table::ParseObjdump(Objdump("-p"));
     for (const auto& [dll, functions] : imports)
         for (const std::string& function : functions)
-            EXPECT_TRUE(allowed.count(dll + " " + function)) << dll << " " << function << " is not on the list of what Vista has";
+            EXPECT_TRUE(allowed.count(dll + " " + function))
+                << dll << " " << function << " is not on the list of what Vista has";
     // The functions Vista lacks are looked up at run time, never imported.
     for (const std::string newer : {"GetDpiForWindow", "GetDpiForMonitor", "GetSystemTimePreciseAsFileTime"})
         for (const auto& [dll, functions] : imports) EXPECT_FALSE(functions.count(newer)) << newer;
@@ -122,9 +123,9 @@ TEST_F(ProgramTest, CarriesExactlyItsResources) {
         name.erase(std::remove(name.begin(), name.end(), '\''), name.end());
         if (!type.empty()) found.insert(type + " " + name);
     }
-    const std::set<std::string> expected = {"--type=3 --name=1",         "--type=10 --name=TFORM1",
-                                            "--type=10 --name=TFORM5",   "--type=14 --name=MAINICON",
-                                            "--type=16 --name=1",        "--type=24 --name=1"};
+    const std::set<std::string> expected = {"--type=3 --name=1",       "--type=10 --name=TFORM1",
+                                            "--type=10 --name=TFORM5", "--type=14 --name=MAINICON",
+                                            "--type=16 --name=1",      "--type=24 --name=1"};
     EXPECT_EQ(found, expected) << run.output;
 }
 
@@ -136,10 +137,10 @@ struct RawResource {
 
 TEST_F(ProgramTest, RawResourcesEqualTheirSourcesByteForByte) {
     const RawResource resources[] = {
-        {"10", "TFORM5", kBuildDir + "/resources/TFORM5"},          // packed layouts, RCDATA
+        {"10", "TFORM5", kBuildDir + "/resources/TFORM5"},  // packed layouts, RCDATA
         {"10", "TFORM1", kBuildDir + "/resources/TFORM1"},
-        {"24", "1", kSourceDir + "/resources/Ombrivel.manifest"},   // the manifest
-        {"3", "1", kSourceDir + "/resources/icon.png"},             // the icon's one image: the PNG itself
+        {"24", "1", kSourceDir + "/resources/Ombrivel.manifest"},  // the manifest
+        {"3", "1", kSourceDir + "/resources/icon.png"},            // the icon's one image: the PNG itself
     };
     for (const RawResource& resource : resources) {
         SCOPED_TRACE(resource.source);
@@ -158,11 +159,11 @@ TEST_F(ProgramTest, IconGroupHoldsOne256PixelPngImage) {
     const auto group = Resource("14", "MAINICON");
     ASSERT_EQ(group.size(), 6u + 14u);
     const auto word = [&](std::size_t at) { return group[at] | (group[at + 1] << 8); };
-    EXPECT_EQ(word(0), 0);  // reserved
-    EXPECT_EQ(word(2), 1);  // icons
-    EXPECT_EQ(word(4), 1);  // one image
-    EXPECT_EQ(group[6], 0);  // width 256
-    EXPECT_EQ(group[7], 0);  // height 256
+    EXPECT_EQ(word(0), 0);    // reserved
+    EXPECT_EQ(word(2), 1);    // icons
+    EXPECT_EQ(word(4), 1);    // one image
+    EXPECT_EQ(group[6], 0);   // width 256
+    EXPECT_EQ(group[7], 0);   // height 256
     EXPECT_EQ(word(10), 1);   // planes
     EXPECT_EQ(word(12), 32);  // bits per pixel
     EXPECT_EQ(static_cast<std::size_t>(word(14) | (word(16) << 16)), png.size());
@@ -181,17 +182,17 @@ TEST_F(ProgramTest, VersionRecordHoldsExactlyItsFields) {
     ASSERT_TRUE(parsed.ok()) << parsed.error().message;
     const version_record::Block& root = *parsed;
     EXPECT_EQ(root.key, "VS_VERSION_INFO");
-    ASSERT_EQ(root.value.size(), 52u);  // the fixed part
+    ASSERT_EQ(root.value.size(), 52u);      // the fixed part
     EXPECT_EQ(root.Dword(0), 0xFEEF04BDu);  // its signature
     EXPECT_EQ(root.Dword(2), 0x00010000u);  // FILEVERSION 1,0,0,0
     EXPECT_EQ(root.Dword(3), 0u);
     EXPECT_EQ(root.Dword(4), 0x00010000u);  // PRODUCTVERSION 1,0,0,0
     EXPECT_EQ(root.Dword(5), 0u);
-    EXPECT_EQ(root.Dword(6), 0x3Fu);        // FILEFLAGSMASK
-    EXPECT_EQ(root.Dword(7), 0u);           // FILEFLAGS
-    EXPECT_EQ(root.Dword(8), 4u);           // FILEOS: VOS__WINDOWS32
-    EXPECT_EQ(root.Dword(9), 1u);           // FILETYPE: VFT_APP
-    EXPECT_EQ(root.Dword(10), 0u);          // FILESUBTYPE
+    EXPECT_EQ(root.Dword(6), 0x3Fu);  // FILEFLAGSMASK
+    EXPECT_EQ(root.Dword(7), 0u);     // FILEFLAGS
+    EXPECT_EQ(root.Dword(8), 4u);     // FILEOS: VOS__WINDOWS32
+    EXPECT_EQ(root.Dword(9), 1u);     // FILETYPE: VFT_APP
+    EXPECT_EQ(root.Dword(10), 0u);    // FILESUBTYPE
     ASSERT_EQ(root.children.size(), 2u);
 
     const auto* strings = Child(root, "StringFileInfo");

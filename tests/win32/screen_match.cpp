@@ -8,7 +8,8 @@ namespace screen_match {
 namespace {
 
 bool Close(std::uint32_t a, std::uint32_t b, int tolerance) {
-    return std::abs(ui::RedOf(a) - ui::RedOf(b)) <= tolerance && std::abs(ui::GreenOf(a) - ui::GreenOf(b)) <= tolerance &&
+    return std::abs(ui::RedOf(a) - ui::RedOf(b)) <= tolerance &&
+           std::abs(ui::GreenOf(a) - ui::GreenOf(b)) <= tolerance &&
            std::abs(ui::BlueOf(a) - ui::BlueOf(b)) <= tolerance;
 }
 
@@ -30,7 +31,8 @@ Report Compare(const ui::Bitmap& actual, const ui::Bitmap& expected, std::span<c
             if (Close(got, want, tolerance)) continue;
             if (report.mismatches++ == 0) {
                 char text[96];
-                std::snprintf(text, sizeof text, "at %d,%d: %06X, expected %06X", x, y, got & 0xFFFFFFu, want & 0xFFFFFFu);
+                std::snprintf(text, sizeof text, "at %d,%d: %06X, expected %06X", x, y, got & 0xFFFFFFu,
+                              want & 0xFFFFFFu);
                 report.first = text;
             }
             report.mismatch_box = report.mismatch_box.Union(ui::Rect{x, y, x + 1, y + 1});

@@ -10,9 +10,9 @@ namespace screen_match {
 
 struct Report {
     bool same_size = false;
-    long mismatches = 0;   // pixels (outside the ignored areas) that differ by more than the tolerance
-    ui::Rect mismatch_box; // the smallest rectangle holding them
-    std::string first;     // the first mismatch, described, for the log
+    long mismatches = 0;    // pixels (outside the ignored areas) that differ by more than the tolerance
+    ui::Rect mismatch_box;  // the smallest rectangle holding them
+    std::string first;      // the first mismatch, described, for the log
 
     bool Matches() const { return same_size && mismatches == 0; }
 };

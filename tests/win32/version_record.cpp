@@ -45,9 +45,7 @@ public:
     }
 
 private:
-    std::uint16_t Word(std::size_t at) const {
-        return static_cast<std::uint16_t>(bytes_[at] | (bytes_[at + 1] << 8));
-    }
+    std::uint16_t Word(std::size_t at) const { return static_cast<std::uint16_t>(bytes_[at] | (bytes_[at + 1] << 8)); }
     std::span<const std::uint8_t> bytes_;
 };
 

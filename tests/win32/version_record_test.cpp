@@ -41,7 +41,10 @@ TEST(VersionRecord, ReadsNestedBlocksWithTextAndBinaryValues) {
     const auto translation = MakeBlock("Translation", false, {0x09, 0x04, 0xE4, 0x04}, 4, {});
     const auto vars = MakeBlock("VarFileInfo", true, {}, 0, {translation});
     std::vector<std::uint8_t> fixed(52, 0);
-    fixed[0] = 0xBD; fixed[1] = 0x04; fixed[2] = 0xEF; fixed[3] = 0xFE;
+    fixed[0] = 0xBD;
+    fixed[1] = 0x04;
+    fixed[2] = 0xEF;
+    fixed[3] = 0xFE;
     const auto root = MakeBlock("VS_VERSION_INFO", false, fixed, 52, {strings, vars});
 
     auto parsed = version_record::Parse(root);
@@ -69,8 +72,7 @@ TEST(VersionRecord, RefusesBlocksThatDoNotFit) {
     auto bad_type = good;
     bad_type[4] = 7;
     const std::vector<std::uint8_t> cut(good.begin(), good.begin() + 4);
-    for (const auto& bytes : {too_long, value_past_end, bad_type, cut})
-        EXPECT_FALSE(version_record::Parse(bytes).ok());
+    for (const auto& bytes : {too_long, value_past_end, bad_type, cut}) EXPECT_FALSE(version_record::Parse(bytes).ok());
     EXPECT_TRUE(version_record::Parse(good).ok());
 }
 

@@ -45,8 +45,14 @@ base::Result<ui::Bitmap> LoadPng(const char* path) {
 struct Channel {
     int shift = 0, bits = 0;
     explicit Channel(unsigned long mask) {
-        while (mask && !(mask & 1)) { mask >>= 1; ++shift; }
-        while (mask & 1) { mask >>= 1; ++bits; }
+        while (mask && !(mask & 1)) {
+            mask >>= 1;
+            ++shift;
+        }
+        while (mask & 1) {
+            mask >>= 1;
+            ++bits;
+        }
     }
     std::uint8_t Of(unsigned long pixel) const {
         const unsigned long value = (pixel >> shift) & ((1ul << bits) - 1);

@@ -22,16 +22,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ResourceCase{"Xft.dpi: 96.5\n", 97},    // rounded
                       ResourceCase{"Xft.dpi: 143.4\n", 143},  // rounded
                       ResourceCase{"*dpi: 110\n", 110},       // a loose binding covers Xft.dpi too
-                      ResourceCase{"Xft.antialias: 1\n", std::nullopt},
-                      ResourceCase{"", std::nullopt},
-                      ResourceCase{"Xft.dpi:\n", std::nullopt},
-                      ResourceCase{"Xft.dpi: lots\n", std::nullopt},
-                      ResourceCase{"Xft.dpi: 96dpi\n", std::nullopt},
-                      ResourceCase{"Xft.dpi: 0\n", std::nullopt},
-                      ResourceCase{"Xft.dpi: -96\n", std::nullopt},
-                      ResourceCase{"Xft.dpi: nan\n", std::nullopt},
-                      ResourceCase{"Xft.dpi: 1e9\n", std::nullopt},
-                      ResourceCase{"Xterm.dpi: 200\n", std::nullopt}));
+                      ResourceCase{"Xft.antialias: 1\n", std::nullopt}, ResourceCase{"", std::nullopt},
+                      ResourceCase{"Xft.dpi:\n", std::nullopt}, ResourceCase{"Xft.dpi: lots\n", std::nullopt},
+                      ResourceCase{"Xft.dpi: 96dpi\n", std::nullopt}, ResourceCase{"Xft.dpi: 0\n", std::nullopt},
+                      ResourceCase{"Xft.dpi: -96\n", std::nullopt}, ResourceCase{"Xft.dpi: nan\n", std::nullopt},
+                      ResourceCase{"Xft.dpi: 1e9\n", std::nullopt}, ResourceCase{"Xterm.dpi: 200\n", std::nullopt}));
 
 TEST(DpiFromScreenSize, PixelsAgainstMillimetresRounded) {
     EXPECT_EQ(DpiFromScreenSize(1280, 338), 96);   // 96.19

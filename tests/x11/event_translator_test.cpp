@@ -140,9 +140,14 @@ TEST_F(EventTranslatorTest, ButtonsOneToThreeAreReportedAndTheWheelIsNot) {
         unsigned x_button;
         std::optional<MouseButton> button;
     };
-    const Case cases[] = {{Button1, MouseButton::Left}, {Button2, MouseButton::Middle}, {Button3, MouseButton::Right},
-                          {Button4, std::nullopt},      {Button5, std::nullopt},        {6, std::nullopt},
-                          {7, std::nullopt},            {8, std::nullopt}};
+    const Case cases[] = {{Button1, MouseButton::Left},
+                          {Button2, MouseButton::Middle},
+                          {Button3, MouseButton::Right},
+                          {Button4, std::nullopt},
+                          {Button5, std::nullopt},
+                          {6, std::nullopt},
+                          {7, std::nullopt},
+                          {8, std::nullopt}};
     for (const Case& c : cases) {
         for (int type : {ButtonPress, ButtonRelease}) {
             const auto out = Translate(Button(type, kOurs, c.x_button, ControlMask));

@@ -22,23 +22,20 @@ TEST_P(KeysymToVirtualKey, MapsToTheWindowsNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeysymToVirtualKey,
-    ::testing::Values(KeyCase{XK_Tab, vk::Tab}, KeyCase{XK_ISO_Left_Tab, vk::Tab},
-                      KeyCase{XK_Shift_L, vk::Shift}, KeyCase{XK_Shift_R, vk::Shift},
-                      KeyCase{XK_Control_L, vk::Control}, KeyCase{XK_Control_R, vk::Control},
-                      KeyCase{XK_Alt_L, vk::Menu}, KeyCase{XK_Alt_R, vk::Menu}, KeyCase{XK_Meta_L, vk::Menu},
-                      KeyCase{XK_Escape, vk::Escape}, KeyCase{XK_Return, vk::Return},
-                      KeyCase{XK_KP_Enter, vk::Return}, KeyCase{XK_BackSpace, vk::Back},
-                      KeyCase{XK_space, vk::Space}, KeyCase{XK_Left, vk::Left}, KeyCase{XK_Up, vk::Up},
-                      KeyCase{XK_Right, vk::Right}, KeyCase{XK_Down, vk::Down}, KeyCase{XK_KP_Left, vk::Left},
-                      KeyCase{XK_Prior, vk::Prior}, KeyCase{XK_Next, vk::Next}, KeyCase{XK_Home, vk::Home},
-                      KeyCase{XK_End, vk::End}, KeyCase{XK_Insert, vk::Insert}, KeyCase{XK_Delete, vk::Delete},
-                      KeyCase{XK_Caps_Lock, vk::Capital}, KeyCase{XK_Pause, vk::Pause},
-                      KeyCase{XK_Super_L, vk::LWin}, KeyCase{XK_Super_R, vk::RWin}, KeyCase{XK_Menu, vk::Apps},
-                      KeyCase{XK_F1, vk::F1}, KeyCase{XK_F10, vk::F10}, KeyCase{XK_F12, vk::F1 + 11},
-                      KeyCase{XK_F24, vk::F1 + 23}, KeyCase{XK_a, vk::KeyA}, KeyCase{XK_A, vk::KeyA},
-                      KeyCase{XK_z, vk::KeyA + 25}, KeyCase{XK_Z, vk::KeyA + 25}, KeyCase{XK_0, vk::Key0},
-                      KeyCase{XK_9, vk::Key0 + 9}, KeyCase{XK_KP_0, 0x60}, KeyCase{XK_KP_9, 0x69},
-                      KeyCase{XK_minus, 0xBD}, KeyCase{XK_comma, 0xBC}));
+    ::testing::Values(
+        KeyCase{XK_Tab, vk::Tab}, KeyCase{XK_ISO_Left_Tab, vk::Tab}, KeyCase{XK_Shift_L, vk::Shift},
+        KeyCase{XK_Shift_R, vk::Shift}, KeyCase{XK_Control_L, vk::Control}, KeyCase{XK_Control_R, vk::Control},
+        KeyCase{XK_Alt_L, vk::Menu}, KeyCase{XK_Alt_R, vk::Menu}, KeyCase{XK_Meta_L, vk::Menu},
+        KeyCase{XK_Escape, vk::Escape}, KeyCase{XK_Return, vk::Return}, KeyCase{XK_KP_Enter, vk::Return},
+        KeyCase{XK_BackSpace, vk::Back}, KeyCase{XK_space, vk::Space}, KeyCase{XK_Left, vk::Left},
+        KeyCase{XK_Up, vk::Up}, KeyCase{XK_Right, vk::Right}, KeyCase{XK_Down, vk::Down}, KeyCase{XK_KP_Left, vk::Left},
+        KeyCase{XK_Prior, vk::Prior}, KeyCase{XK_Next, vk::Next}, KeyCase{XK_Home, vk::Home}, KeyCase{XK_End, vk::End},
+        KeyCase{XK_Insert, vk::Insert}, KeyCase{XK_Delete, vk::Delete}, KeyCase{XK_Caps_Lock, vk::Capital},
+        KeyCase{XK_Pause, vk::Pause}, KeyCase{XK_Super_L, vk::LWin}, KeyCase{XK_Super_R, vk::RWin},
+        KeyCase{XK_Menu, vk::Apps}, KeyCase{XK_F1, vk::F1}, KeyCase{XK_F10, vk::F10}, KeyCase{XK_F12, vk::F1 + 11},
+        KeyCase{XK_F24, vk::F1 + 23}, KeyCase{XK_a, vk::KeyA}, KeyCase{XK_A, vk::KeyA}, KeyCase{XK_z, vk::KeyA + 25},
+        KeyCase{XK_Z, vk::KeyA + 25}, KeyCase{XK_0, vk::Key0}, KeyCase{XK_9, vk::Key0 + 9}, KeyCase{XK_KP_0, 0x60},
+        KeyCase{XK_KP_9, 0x69}, KeyCase{XK_minus, 0xBD}, KeyCase{XK_comma, 0xBC}));
 
 TEST(KeysymToVirtualKeyUnknown, KeysWithoutANumberStillReadAsAKey) {
     for (KeySym symbol : {KeySym{XK_EuroSign}, KeySym{XK_eacute}, KeySym{NoSymbol}, KeySym{0x1234567}}) {

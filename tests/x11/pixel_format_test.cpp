@@ -26,8 +26,8 @@ struct MapCase {
 TEST(PixelFormat, Maps565KeepingTheHighBits) {
     const PixelFormat format({0xF800, 0x07E0, 0x001F}, 16);
     const MapCase cases[] = {
-        {0xFFFFFF, 0xFFFF}, {0x000000, 0x0000}, {0xFF0000, 0xF800}, {0x00FF00, 0x07E0},
-        {0x0000FF, 0x001F}, {0x808080, (0x10u << 11) | (0x20u << 5) | 0x10u},
+        {0xFFFFFF, 0xFFFF}, {0x000000, 0x0000}, {0xFF0000, 0xF800},
+        {0x00FF00, 0x07E0}, {0x0000FF, 0x001F}, {0x808080, (0x10u << 11) | (0x20u << 5) | 0x10u},
         {0x070307, 0x0000},  // below one step of each channel
     };
     for (const MapCase& c : cases) EXPECT_EQ(format.Map(c.rgb), c.pixel) << std::hex << c.rgb;
@@ -36,11 +36,9 @@ TEST(PixelFormat, Maps565KeepingTheHighBits) {
 TEST(PixelFormat, Maps101010RepeatingTheHighBitsBelow) {
     const PixelFormat format({0x3FF00000, 0x000FFC00, 0x000003FF}, 32);
     const MapCase cases[] = {
-        {0xFFFFFF, 0x3FFFFFFF},
-        {0x000000, 0},
+        {0xFFFFFF, 0x3FFFFFFF},    {0x000000, 0},
         {0x800000, 0x202ul << 20},  // 0x80 -> 10 0000 0010
-        {0x0000FF, 0x3FF},
-        {0x00FF00, 0x3FFul << 10},
+        {0x0000FF, 0x3FF},         {0x00FF00, 0x3FFul << 10},
     };
     for (const MapCase& c : cases) EXPECT_EQ(format.Map(c.rgb), c.pixel) << std::hex << c.rgb;
 }

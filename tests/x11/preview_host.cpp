@@ -31,9 +31,9 @@ int main(int argc, char** argv) {
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;  // placed where asked, window manager or not
     attributes.background_pixel = 0x404040;
-    const Window host = XCreateWindow(display, root, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                                      0, CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel,
-                                      &attributes);
+    const Window host =
+        XCreateWindow(display, root, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                      CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
     XStoreName(display, host, "preview host");
     XMapWindow(display, host);
     XSync(display, False);

@@ -35,9 +35,9 @@ OtherClient OpenOtherClient() { return OtherClient(XOpenDisplay(nullptr)); }
 
 // The screen's pixels under `rect`, read back from the server as 0x00RRGGBB.
 Bitmap ReadScreen(Display* display, const Rect& rect) {
-    XImage* image = XGetImage(display, DefaultRootWindow(display), rect.left, rect.top,
-                              static_cast<unsigned>(rect.Width()), static_cast<unsigned>(rect.Height()), AllPlanes,
-                              ZPixmap);
+    XImage* image =
+        XGetImage(display, DefaultRootWindow(display), rect.left, rect.top, static_cast<unsigned>(rect.Width()),
+                  static_cast<unsigned>(rect.Height()), AllPlanes, ZPixmap);
     Bitmap out(rect.Width(), rect.Height());
     if (!image) return out;
     for (int y = 0; y < rect.Height(); ++y)
@@ -185,8 +185,8 @@ TEST(X11Backend, ForeignHandlesThatNameNoWindowAreRefused) {
     auto backend = OpenBackend();
     ASSERT_TRUE(backend);
     const WindowHandle ours = backend->create_window(At(Rect::FromBounds(0, 0, 10, 10)));
-    const WindowHandle bad[] = {0, 1, 0x1E240, 0x1FFFFFFF, 0x20000000, 0xFFFFFFFF, WindowHandle{0x100000000ull} + ours,
-                                ~WindowHandle{0}};
+    const WindowHandle bad[] = {
+        0, 1, 0x1E240, 0x1FFFFFFF, 0x20000000, 0xFFFFFFFF, WindowHandle{0x100000000ull} + ours, ~WindowHandle{0}};
     for (WindowHandle handle : bad) {
         Rect rect{1, 2, 3, 4};
         EXPECT_FALSE(backend->get_window_rect(handle, rect)) << std::hex << handle;

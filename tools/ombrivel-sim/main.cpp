@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "Ombrivel/ombrivel.h"
+#include "held_memory.h"
 #include "options.h"
 #include "script.h"
-#include "held_memory.h"
 #include "snapshot_file.h"
 #include "trace.h"
 #include "ui/backends/headless/headless_backend.h"
@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
 
     // The host window exists before the program starts; its handle replaces HOST.
     ui::WindowHandle host = 0;
-    if (options->host) host = runner.CreateHostWindow(ui::Rect::FromBounds(0, 0, options->host->width, options->host->height));
+    if (options->host)
+        host = runner.CreateHostWindow(ui::Rect::FromBounds(0, 0, options->host->width, options->host->height));
     std::vector<std::string> args{"ombrivel-sim"};
     for (const std::string& a : options->program_args) args.push_back(a == "HOST" ? std::to_string(host) : a);
     runner.SetCommandLine(ui::JoinCommandLine(args));

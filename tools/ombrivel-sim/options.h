@@ -17,9 +17,9 @@ struct Options {
     std::optional<ui::Point> pointer;
     std::optional<ui::Size> host;
     ui::TWindowState start = ui::wsNormal;  // how the process is asked to show its main window
-    std::string script;  // a file name, "-" for standard input, empty for none
+    std::string script;                     // a file name, "-" for standard input, empty for none
     std::optional<ui::TimeMs> until;
-    std::string contact_sheet;             // write a contact sheet of the show here
+    std::string contact_sheet;              // write a contact sheet of the show here
     std::vector<std::string> program_args;  // after "--"
 };
 

@@ -30,14 +30,14 @@ int KeyByName(const std::string& name) {
         if (ToInt(n.substr(1), f) && f >= 1 && f <= 24) return ui::vk::F1 + static_cast<int>(f) - 1;
     }
     static const std::pair<const char*, int> names[] = {
-        {"tab", ui::vk::Tab},         {"shift", ui::vk::Shift},   {"ctrl", ui::vk::Control},
-        {"control", ui::vk::Control}, {"alt", ui::vk::Menu},      {"esc", ui::vk::Escape},
-        {"escape", ui::vk::Escape},   {"enter", ui::vk::Return},  {"return", ui::vk::Return},
+        {"tab", ui::vk::Tab},         {"shift", ui::vk::Shift},    {"ctrl", ui::vk::Control},
+        {"control", ui::vk::Control}, {"alt", ui::vk::Menu},       {"esc", ui::vk::Escape},
+        {"escape", ui::vk::Escape},   {"enter", ui::vk::Return},   {"return", ui::vk::Return},
         {"space", ui::vk::Space},     {"backspace", ui::vk::Back}, {"left", ui::vk::Left},
-        {"right", ui::vk::Right},     {"up", ui::vk::Up},         {"down", ui::vk::Down},
-        {"home", ui::vk::Home},       {"end", ui::vk::End},       {"pageup", ui::vk::Prior},
-        {"pagedown", ui::vk::Next},   {"insert", ui::vk::Insert}, {"delete", ui::vk::Delete},
-        {"win", ui::vk::LWin},        {"pause", ui::vk::Pause},   {"capslock", ui::vk::Capital},
+        {"right", ui::vk::Right},     {"up", ui::vk::Up},          {"down", ui::vk::Down},
+        {"home", ui::vk::Home},       {"end", ui::vk::End},        {"pageup", ui::vk::Prior},
+        {"pagedown", ui::vk::Next},   {"insert", ui::vk::Insert},  {"delete", ui::vk::Delete},
+        {"win", ui::vk::LWin},        {"pause", ui::vk::Pause},    {"capslock", ui::vk::Capital},
     };
     for (const auto& [key, vk] : names)
         if (n == key) return vk;
@@ -123,9 +123,9 @@ base::Result<Script> ParseScript(std::string_view text, ui::Point start_pointer)
             out.commands.push_back(command);
         } else if (cmd == "destroy-host" || cmd == "restore" || cmd == "memory") {
             if (w.size() != 1) return fail(cmd + " takes no arguments");
-            command.kind = cmd == "restore" ? Command::Kind::Restore
-                           : cmd == "memory"  ? Command::Kind::Memory
-                                              : Command::Kind::DestroyHost;
+            command.kind = cmd == "restore"  ? Command::Kind::Restore
+                           : cmd == "memory" ? Command::Kind::Memory
+                                             : Command::Kind::DestroyHost;
             out.commands.push_back(command);
         } else {
             return fail("unknown command " + cmd);

@@ -30,7 +30,7 @@ struct Command {
     int key = 0;           // Key
     ui::ShiftState shift;  // Key: modifiers held
     ui::TimeMs duration = 0;
-    std::string file;      // Snapshot
+    std::string file;  // Snapshot
 };
 
 struct Script {

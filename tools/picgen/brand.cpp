@@ -64,8 +64,9 @@ base::Result<RasterImage> render_logo(unsigned threads) {
     lockup.wordmark_width = 880;
     lockup.baseline = 968;
     const Wordmark& m = mark.value();
-    return render_transparent({1088, 1073, 4}, [&](Vec2 p, double px) { return shade_lockup(lockup, m, p, px); },
-                              Color{1.0, 1.0, 1.0}, threads);
+    return render_transparent(
+        {1088, 1073, 4}, [&](Vec2 p, double px) { return shade_lockup(lockup, m, p, px); }, Color{1.0, 1.0, 1.0},
+        threads);
 }
 
 base::Result<RasterImage> render_preview(unsigned threads) {
@@ -83,7 +84,8 @@ base::Result<RasterImage> render_preview(unsigned threads) {
     lockup.wordmark_width = 170;
     lockup.baseline = 150;
     const Wordmark& m = mark.value();
-    const FilmFinish clean{.grain = 0.0, .grain_floor = 0.0, .dither = 0.0, .ordered_dither = false, .seed = 1, .roll_off = false};
+    const FilmFinish clean{
+        .grain = 0.0, .grain_floor = 0.0, .dither = 0.0, .ordered_dither = false, .seed = 1, .roll_off = false};
     return render_opaque(
         {228, 168, 4},
         [&](Vec2 p, double px) {

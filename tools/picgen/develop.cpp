@@ -30,10 +30,10 @@ double grain_noise(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
 // pattern breaks up bands as well as random dither does, but repeats, so
 // deflate can still find matches in smooth gradients.
 double ordered_threshold(std::uint32_t x, std::uint32_t y) {
-    static constexpr std::uint8_t kBayer[8][8] = {
-        {0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26}, {12, 44, 4, 36, 14, 46, 6, 38},
-        {60, 28, 52, 20, 62, 30, 54, 22}, {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
-        {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21}};
+    static constexpr std::uint8_t kBayer[8][8] = {{0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
+                                                  {12, 44, 4, 36, 14, 46, 6, 38}, {60, 28, 52, 20, 62, 30, 54, 22},
+                                                  {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
+                                                  {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21}};
     return (kBayer[y & 7][x & 7] + 0.5) / 64.0;
 }
 
@@ -65,7 +65,9 @@ std::array<std::uint8_t, 3> develop_pixel(Color linear, std::uint32_t x, std::ui
     for (int i = 0; i < 3; ++i) {
         // A little independent noise per channel keeps each channel free of bands.
         const double own =
-            finish.dither > 0.0 ? grain_noise(x, y, finish.seed + 101u * static_cast<std::uint32_t>(i + 1)) * finish.dither : 0.0;
+            finish.dither > 0.0
+                ? grain_noise(x, y, finish.seed + 101u * static_cast<std::uint32_t>(i + 1)) * finish.dither
+                : 0.0;
         const double v = std::floor(encoded[i] * 255.0 + shared + own + threshold);
         out[i] = static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
     }

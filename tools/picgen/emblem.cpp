@@ -103,7 +103,8 @@ Premultiplied shade_emblem(Vec2 q, double pixel, const EmblemStyle& style) {
     // Halo outside the disc: warm on the lit side, fading all around.
     if (style.halo > 0.0 && r > 0.9) {
         const double outside = std::max(r - 1.0, 0.0);
-        const double falloff = std::exp(-outside / style.halo_reach) * (1.0 - smoothstep(0.0, style.halo_reach * 3.5, outside));
+        const double falloff =
+            std::exp(-outside / style.halo_reach) * (1.0 - smoothstep(0.0, style.halo_reach * 3.5, outside));
         const double alpha = style.halo * falloff * mix(0.22, 0.5, smoothstep(-0.8, 0.8, facing));
         const Color glow = mix(hex(0xd98fb0), hex(0xffc98a), smoothstep(-0.6, 0.8, facing));
         result = over(result, paint(glow, alpha));

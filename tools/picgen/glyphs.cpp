@@ -28,35 +28,36 @@ std::optional<Glyph> glyph_for(char letter, double pen_width) {
     const double top = 1.0 - h;
     const double bowl = 0.5 - h + kOvershoot;  // centreline radius of a full-height bowl
     switch (letter) {
-        case 'O': {
-            const double r = kAscender / 2.0 - h + kOvershoot * 1.4;
-            return Glyph{{arc({h + r, kAscender / 2.0}, r, 0, 360)}, 2 * r + pen_width, -0.02};
-        }
-        case 'm': {
-            const double r = 0.255;
-            const double spring = top - r;
-            return Glyph{{line({h, h}, {h, top}), arc({h + r, spring}, r, 0, 180), line({h + 2 * r, spring}, {h + 2 * r, h}),
-                          arc({h + 3 * r, spring}, r, 0, 180), line({h + 4 * r, spring}, {h + 4 * r, h})},
-                         4 * r + pen_width, 0.0};
-        }
-        case 'b':
-            return Glyph{{line({h, h}, {h, kAscender - h}), arc({h + bowl, 0.5}, bowl, 0, 360)}, 2 * bowl + pen_width, -0.03};
-        case 'r': {
-            const double r = 0.3;
-            return Glyph{{line({h, h}, {h, top}), arc({h + r, top - r}, r, 40, 140)}, h + r + r * 0.766 + h, -0.04};
-        }
-        case 'i':
-            return Glyph{{line({h, h}, {h, top}), line({h, 1.30}, {h, 1.30}, 1.2)}, pen_width, 0.0};
-        case 'v': {
-            const double w = 0.86;
-            return Glyph{{line({h, top}, {w / 2, h}), line({w / 2, h}, {w - h, top})}, w, -0.03};
-        }
-        case 'e':
-            return Glyph{{line({h, 0.5}, {h + 2 * bowl, 0.5}), arc({h + bowl, 0.5}, bowl, 0, 318)}, 2 * bowl + pen_width, 0.0};
-        case 'l':
-            return Glyph{{line({h, h}, {h, kAscender - h})}, pen_width, 0.0};
-        default:
-            return std::nullopt;
+    case 'O': {
+        const double r = kAscender / 2.0 - h + kOvershoot * 1.4;
+        return Glyph{{arc({h + r, kAscender / 2.0}, r, 0, 360)}, 2 * r + pen_width, -0.02};
+    }
+    case 'm': {
+        const double r = 0.255;
+        const double spring = top - r;
+        return Glyph{
+            {line({h, h}, {h, top}), arc({h + r, spring}, r, 0, 180), line({h + 2 * r, spring}, {h + 2 * r, h}),
+             arc({h + 3 * r, spring}, r, 0, 180), line({h + 4 * r, spring}, {h + 4 * r, h})},
+            4 * r + pen_width,
+            0.0};
+    }
+    case 'b':
+        return Glyph{
+            {line({h, h}, {h, kAscender - h}), arc({h + bowl, 0.5}, bowl, 0, 360)}, 2 * bowl + pen_width, -0.03};
+    case 'r': {
+        const double r = 0.3;
+        return Glyph{{line({h, h}, {h, top}), arc({h + r, top - r}, r, 40, 140)}, h + r + r * 0.766 + h, -0.04};
+    }
+    case 'i': return Glyph{{line({h, h}, {h, top}), line({h, 1.30}, {h, 1.30}, 1.2)}, pen_width, 0.0};
+    case 'v': {
+        const double w = 0.86;
+        return Glyph{{line({h, top}, {w / 2, h}), line({w / 2, h}, {w - h, top})}, w, -0.03};
+    }
+    case 'e':
+        return Glyph{
+            {line({h, 0.5}, {h + 2 * bowl, 0.5}), arc({h + bowl, 0.5}, bowl, 0, 318)}, 2 * bowl + pen_width, 0.0};
+    case 'l': return Glyph{{line({h, h}, {h, kAscender - h})}, pen_width, 0.0};
+    default: return std::nullopt;
     }
 }
 

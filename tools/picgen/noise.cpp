@@ -55,7 +55,8 @@ double gradient_noise(Vec2 p, std::uint32_t seed) {
     const auto iy = static_cast<std::int64_t>(fy);
     const Vec2 t{p.x - fx, p.y - fy};
     auto corner = [&](std::int64_t dx, std::int64_t dy) {
-        return dot(gradient_2d(ix + dx, iy + dy, seed), Vec2{t.x - static_cast<double>(dx), t.y - static_cast<double>(dy)});
+        return dot(gradient_2d(ix + dx, iy + dy, seed),
+                   Vec2{t.x - static_cast<double>(dx), t.y - static_cast<double>(dy)});
     };
     const double u = quintic(t.x);
     const double v = quintic(t.y);

@@ -87,8 +87,7 @@ base::Result<std::vector<std::uint8_t>> encode_png(const RasterImage& image, con
         return base::make_error("picture size " + std::to_string(image.width) + "x" + std::to_string(image.height) +
                                 " cannot be stored in a PNG");
     }
-    const std::size_t expected =
-        static_cast<std::size_t>(image.width) * image.height * bytes_per_pixel(image.layout);
+    const std::size_t expected = static_cast<std::size_t>(image.width) * image.height * bytes_per_pixel(image.layout);
     if (image.pixels.size() != expected) {
         return base::make_error("pixel buffer holds " + std::to_string(image.pixels.size()) + " bytes, expected " +
                                 std::to_string(expected));
@@ -105,11 +104,11 @@ base::Result<std::vector<std::uint8_t>> encode_png(const RasterImage& image, con
     std::vector<std::uint8_t> header;
     put_u32(header, image.width);
     put_u32(header, image.height);
-    header.push_back(8);                                            // bits per channel
+    header.push_back(8);                                          // bits per channel
     header.push_back(image.layout == PixelLayout::Rgb8 ? 2 : 6);  // colour type: RGB or RGBA
-    header.push_back(0);                                            // compression: deflate
-    header.push_back(0);                                            // filtering: adaptive
-    header.push_back(0);                                            // not interlaced
+    header.push_back(0);                                          // compression: deflate
+    header.push_back(0);                                          // filtering: adaptive
+    header.push_back(0);                                          // not interlaced
     put_chunk(png, "IHDR", header);
 
     if (options.gamma) {

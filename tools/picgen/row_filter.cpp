@@ -27,11 +27,11 @@ void apply_row_filter(RowFilter filter, std::span<const std::uint8_t> previous, 
         const int up_left = i >= bytes_per_pixel ? previous[i - bytes_per_pixel] : 0;
         int predicted = 0;
         switch (filter) {
-            case RowFilter::None: predicted = 0; break;
-            case RowFilter::Sub: predicted = left; break;
-            case RowFilter::Up: predicted = up; break;
-            case RowFilter::Average: predicted = (left + up) / 2; break;
-            case RowFilter::Paeth: predicted = paeth_predictor(left, up, up_left); break;
+        case RowFilter::None: predicted = 0; break;
+        case RowFilter::Sub: predicted = left; break;
+        case RowFilter::Up: predicted = up; break;
+        case RowFilter::Average: predicted = (left + up) / 2; break;
+        case RowFilter::Paeth: predicted = paeth_predictor(left, up, up_left); break;
         }
         out[i] = static_cast<std::uint8_t>(row[i] - predicted);
     }

@@ -43,7 +43,8 @@ Color curtain_light(const Curtain& curtain, Vec2 p) {
     const double patches = smoothstep(-0.35, 0.45, fbm(x * 0.75 + 4.0, 3, curtain.seed + 40));
     const double intensity = curtain.strength * lower * upper * rays * rays * patches;
     const double hue = smoothstep(0.0, 0.28, h);
-    const Color color = hue < 0.5 ? mix(hex(0x5dffb2), hex(0x3fd6c0), hue * 2.0) : mix(hex(0x3fd6c0), hex(0xb062ff), (hue - 0.5) * 2.0);
+    const Color color =
+        hue < 0.5 ? mix(hex(0x5dffb2), hex(0x3fd6c0), hue * 2.0) : mix(hex(0x3fd6c0), hex(0xb062ff), (hue - 0.5) * 2.0);
     // A bright seam right at the bottom edge.
     const double seam = std::exp(-std::abs(h) / 0.01) * 0.6;
     return color * (intensity * 1.5) + hex(0xb8ffd8) * (seam * intensity);
@@ -55,7 +56,9 @@ double ridge_height(double x) {
     return main + shoulder;
 }
 
-double slope_height(double x) { return 0.11 - 0.07 * smoothstep(0.0, kAspect, x) + 0.015 * fbm(x * 3.0, 3, kSeed + 60); }
+double slope_height(double x) {
+    return 0.11 - 0.07 * smoothstep(0.0, kAspect, x) + 0.015 * fbm(x * 3.0, 3, kSeed + 60);
+}
 
 class AuroraNight {
 public:
@@ -78,7 +81,8 @@ public:
         if (rock > 0.0) {
             // Snow gullies on the dark rock, faintly green in the aurora light.
             const double below = ridge - p.y;
-            const double gully = smoothstep(0.15, 0.6, fbm(Vec2{p.x * 22.0, p.y * 9.0}, 4, kSeed + 80)) * std::exp(-below / 0.08);
+            const double gully =
+                smoothstep(0.15, 0.6, fbm(Vec2{p.x * 22.0, p.y * 9.0}, 4, kSeed + 80)) * std::exp(-below / 0.08);
             Color mountain = mix(hex(0x0b1220), hex(0x1f3b45), gully * 0.8);
             mountain += hex(0x3ad1a0) * (0.05 * std::exp(-below / 0.02));
             c = mix(c, mountain, rock);
@@ -106,7 +110,8 @@ private:
             for (int i = 0; i < count; ++i) {
                 const double x = centre + random.uniform(-0.05, 0.05);
                 const double h = random.uniform(0.07, 0.17);
-                trees.push_back({{x, slope_height(x) - 0.01}, h, h * 0.2, static_cast<std::uint32_t>(trees.size() + 1)});
+                trees.push_back(
+                    {{x, slope_height(x) - 0.01}, h, h * 0.2, static_cast<std::uint32_t>(trees.size() + 1)});
             }
         }
         return trees;
@@ -119,7 +124,8 @@ private:
 
 SlideRecipe aurora_over_ridge() {
     auto night = std::make_shared<const AuroraNight>();
-    return {[night](Vec2 p, double pixel) { return night->shade(p, pixel); }, FilmFinish{.grain = 0.1, .grain_floor = 0.3, .seed = 505}, 1};
+    return {[night](Vec2 p, double pixel) { return night->shade(p, pixel); },
+            FilmFinish{.grain = 0.1, .grain_floor = 0.3, .seed = 505}, 1};
 }
 
 }  // namespace picgen

@@ -51,13 +51,15 @@ Color candle_body(Vec2 p, double pixel, Color behind) {
     // The top is an ellipse: the rim of a pool of melted wax.
     const double top_ellipse = length(Vec2{across, (p.y - kCandleTop) / 0.012}) - 1.0;
     const double above_top = p.y - kCandleTop;
-    const double inside = side * coverage(std::min(above_top, top_ellipse * 0.012), pixel) * coverage(kTable - 0.002 - p.y, pixel);
+    const double inside =
+        side * coverage(std::min(above_top, top_ellipse * 0.012), pixel) * coverage(kTable - 0.002 - p.y, pixel);
     if (inside <= 0.0) return behind;
     const double roundness = std::sqrt(std::max(1.0 - across * across, 0.0));
     // Wax glows where light soaks into it near the flame, and fades below.
     const double glow = std::exp(-std::max(kCandleTop - p.y, 0.0) / 0.05);
     // Rounded shading: the flanks of the cylinder turn away from the light.
-    Color wax = mix(hex(0x3a2418), hex(0xdcb594), 0.25 + 0.55 * roundness) * ((0.25 + 0.75 * glow) * (0.4 + 0.6 * roundness));
+    Color wax =
+        mix(hex(0x3a2418), hex(0xdcb594), 0.25 + 0.55 * roundness) * ((0.25 + 0.75 * glow) * (0.4 + 0.6 * roundness));
     wax += hex(0xff9a4a) * (0.9 * glow * glow);
     const double pool = coverage(top_ellipse * 0.012 + 0.0015, pixel);
     wax = mix(wax, hex(0xffc27a) * 1.3, pool);
@@ -110,11 +112,12 @@ private:
     static std::vector<PointLight> distant_candles() {
         Random random(kSeed + 10);
         std::vector<PointLight> lights;
-        const Vec2 spots[] = {{0.28, 0.55}, {0.45, 0.47}, {0.62, 0.62}, {1.52, 0.58}, {1.62, 0.44}, {0.18, 0.36}, {1.40, 0.72}};
+        const Vec2 spots[] = {{0.28, 0.55}, {0.45, 0.47}, {0.62, 0.62}, {1.52, 0.58},
+                              {1.62, 0.44}, {0.18, 0.36}, {1.40, 0.72}};
         for (Vec2 at : spots) {
             const double size = random.uniform(0.03, 0.06);
-            lights.push_back({at, mix(hex(0xff9a4a), hex(0xffc878), random.uniform()) * random.uniform(0.06, 0.14), size,
-                              size * 2.5, 0.25, 1.0, true});
+            lights.push_back({at, mix(hex(0xff9a4a), hex(0xffc878), random.uniform()) * random.uniform(0.06, 0.14),
+                              size, size * 2.5, 0.25, 1.0, true});
         }
         return lights;
     }
@@ -126,7 +129,8 @@ private:
 
 SlideRecipe candle_in_darkness() {
     auto room = std::make_shared<const CandleRoom>();
-    return {[room](Vec2 p, double pixel) { return room->shade(p, pixel); }, FilmFinish{.grain = 0.0, .grain_floor = 0.5, .seed = 808}, 1};
+    return {[room](Vec2 p, double pixel) { return room->shade(p, pixel); },
+            FilmFinish{.grain = 0.0, .grain_floor = 0.5, .seed = 808}, 1};
 }
 
 }  // namespace picgen

@@ -29,7 +29,8 @@ struct Building {
 class Skyline {
 public:
     explicit Skyline(std::vector<Building> buildings) : buildings_(std::move(buildings)) {
-        std::sort(buildings_.begin(), buildings_.end(), [](const Building& a, const Building& b) { return a.left < b.left; });
+        std::sort(buildings_.begin(), buildings_.end(),
+                  [](const Building& a, const Building& b) { return a.left < b.left; });
         for (const Building& b : buildings_) widest_ = std::max(widest_, b.right - b.left);
     }
 
@@ -56,14 +57,17 @@ std::vector<Building> make_buildings(std::uint32_t seed, double from, double to,
         // Taller towers gather toward the centre of the city.
         const double centre = std::exp(-std::pow((x - 0.95) / 0.35, 2.0));
         const double height = scale * (random.uniform(0.025, 0.07) + 0.16 * centre * std::pow(random.uniform(), 1.5));
-        list.push_back({x, x + width, height, lit * random.uniform(0.25, 1.0), height > 0.13 * scale && random.uniform() < 0.5,
+        list.push_back({x, x + width, height, lit * random.uniform(0.25, 1.0),
+                        height > 0.13 * scale && random.uniform() < 0.5,
                         static_cast<std::uint32_t>(seed * 31u + list.size())});
         x += width * random.uniform(0.7, 1.05);
     }
     return list;
 }
 
-double hill_height(double x) { return kWaterline + 0.045 + 0.05 * fbm(x * 1.8, 4, kSeed + 1) + 0.03 * smoothstep(1.2, 1.7, x); }
+double hill_height(double x) {
+    return kWaterline + 0.045 + 0.05 * fbm(x * 1.8, 4, kSeed + 1) + 0.03 * smoothstep(1.2, 1.7, x);
+}
 
 class Harbour {
 public:
@@ -79,7 +83,8 @@ public:
         const double z = 0.03 / std::max(depth, 1e-4);
         const Vec2 surface{(p.x - kAspect / 2) * z * 2.0, z * 30.0};
         const double wave = fbm(Vec2{surface.x * 0.25, surface.y}, 4, kSeed + 2);
-        const Vec2 mirrored{p.x + 0.002 * fbm(surface * 2.0, 2, kSeed + 3), kWaterline + depth + wave * (0.07 + depth * 0.5)};
+        const Vec2 mirrored{p.x + 0.002 * fbm(surface * 2.0, 2, kSeed + 3),
+                            kWaterline + depth + wave * (0.07 + depth * 0.5)};
         Color c = above_water(mirrored, pixel) * 0.55;
         c = mix(c, hex(0x120c24), smoothstep(0.0, 0.34, depth) * 0.3);
         return c;
@@ -108,7 +113,8 @@ private:
             c = mix(c, slope, hill);
         }
         // Haze glowing above the city.
-        c += hex(0xff9a9a) * (0.12 * std::exp(-(p.y - kWaterline) / 0.06) * std::exp(-std::pow((p.x - 0.95) / 0.6, 2.0)));
+        c += hex(0xff9a9a) *
+             (0.12 * std::exp(-(p.y - kWaterline) / 0.06) * std::exp(-std::pow((p.x - 0.95) / 0.6, 2.0)));
 
         c = draw_buildings(c, back_, p, pixel, hex(0x2b1b45), 0.75);
         c = draw_buildings(c, front_, p, pixel, hex(0x150e26), 1.0);
@@ -143,7 +149,8 @@ private:
         if (b->spire) {
             // A mast on the roof.
             const double centre = (b->left + b->right) / 2.0;
-            const double mast = coverage(std::max(std::abs(p.x - centre) - 0.0009, std::max(roof - 0.001 - p.y, p.y - roof - 0.03)), pixel);
+            const double mast = coverage(
+                std::max(std::abs(p.x - centre) - 0.0009, std::max(roof - 0.001 - p.y, p.y - roof - 0.03)), pixel);
             return mix(mix(c, wall, cover), body, mast);
         }
         return mix(c, wall, cover);
@@ -155,13 +162,19 @@ private:
         for (const Skyline* skyline : {&back_, &front_}) {
             for (const Building& b : skyline->buildings_) {
                 if (!b.spire) continue;
-                lights.push_back({{(b.left + b.right) / 2.0, kWaterline + b.height + 0.03}, hex(0xff4a3a) * 1.2, 0.0016, 0.02, 0.15,
-                                  1.0, false});
+                lights.push_back({{(b.left + b.right) / 2.0, kWaterline + b.height + 0.03},
+                                  hex(0xff4a3a) * 1.2,
+                                  0.0016,
+                                  0.02,
+                                  0.15,
+                                  1.0,
+                                  false});
             }
         }
         Random random(kSeed + 30);
         for (double x = 0.17; x < 1.68; x += random.uniform(0.02, 0.05)) {
-            lights.push_back({{x, kWaterline + 0.004}, hex(0xffd090) * random.uniform(0.8, 1.6), 0.0013, 0.018, 0.2, 1.0, false});
+            lights.push_back(
+                {{x, kWaterline + 0.004}, hex(0xffd090) * random.uniform(0.8, 1.6), 0.0013, 0.018, 0.2, 1.0, false});
         }
         return lights;
     }
@@ -175,7 +188,8 @@ private:
 
 SlideRecipe city_under_violet_sky() {
     auto harbour = std::make_shared<const Harbour>();
-    return {[harbour](Vec2 p, double pixel) { return harbour->shade(p, pixel); }, FilmFinish{.grain = 0.15, .grain_floor = 0.35, .seed = 707}, 1};
+    return {[harbour](Vec2 p, double pixel) { return harbour->shade(p, pixel); },
+            FilmFinish{.grain = 0.15, .grain_floor = 0.35, .seed = 707}, 1};
 }
 
 }  // namespace picgen

@@ -93,7 +93,8 @@ Color sky(Vec2 p, double pixel) {
     c += hex(0xffc58a) * (0.5 * std::exp(-d / 0.08) + 0.2 * std::exp(-d / 0.3));
     c += star_field(p, pixel, {0.007, 0.12, 0.55, kSeed + 1}) * smoothstep(0.5, 1.0, s);
     const double star = length(p - kEveningStar);
-    c += hex(0xfff4e0) * (2.5 * std::exp(-std::pow(star / std::max(pixel * 1.2, 0.0009), 2.0)) + 0.08 * std::exp(-star / 0.01));
+    c += hex(0xfff4e0) *
+         (2.5 * std::exp(-std::pow(star / std::max(pixel * 1.2, 0.0009), 2.0)) + 0.08 * std::exp(-star / 0.01));
     return c;
 }
 

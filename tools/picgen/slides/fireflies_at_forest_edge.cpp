@@ -95,7 +95,9 @@ private:
             const double tall = smoothstep(0.25, 0.95, centre);
             if (tall < 0.05 && random.uniform() < 0.7) continue;
             const double h = (0.14 + 0.62 * tall) * random.uniform(0.75, 1.1);
-            trees.push_back({{x, kTreeLine - 0.06}, h + 0.04, h * random.uniform(0.15, 0.2),
+            trees.push_back({{x, kTreeLine - 0.06},
+                             h + 0.04,
+                             h * random.uniform(0.15, 0.2),
                              static_cast<std::uint32_t>(1000 + trees.size())});
         }
         return trees;
@@ -112,15 +114,21 @@ private:
             const double y = 0.08 + 0.36 * std::pow(random.uniform(), 1.5);
             const double brightness = 0.25 + 1.6 * std::pow(random.uniform(), 3.0);
             const Color color = mix(warm, green, random.uniform());
-            lights.push_back({{x, y}, color * brightness * 2.0, 0.0012 + 0.0012 * random.uniform(), 0.03, 0.10, 1.0, false});
+            lights.push_back(
+                {{x, y}, color * brightness * 2.0, 0.0012 + 0.0012 * random.uniform(), 0.03, 0.10, 1.0, false});
         }
         for (int i = 0; i < 9; ++i) {
             // Close to the lens: large, dim, out-of-focus discs.
             const double x = random.uniform(0.05, kAspect - 0.05);
             const double y = random.uniform(0.05, 0.55);
             const double size = random.uniform(0.012, 0.03);
-            lights.push_back({{x, y}, mix(warm, green, random.uniform()) * random.uniform(0.10, 0.22), size, size * 1.8, 0.2,
-                              1.0, true});
+            lights.push_back({{x, y},
+                              mix(warm, green, random.uniform()) * random.uniform(0.10, 0.22),
+                              size,
+                              size * 1.8,
+                              0.2,
+                              1.0,
+                              true});
         }
         return lights;
     }
@@ -134,7 +142,8 @@ private:
 
 SlideRecipe fireflies_at_forest_edge() {
     auto scene = std::make_shared<const ForestEdge>();
-    return {[scene](Vec2 p, double pixel) { return scene->shade(p, pixel); }, FilmFinish{.grain = 0.0, .grain_floor = 0.35, .seed = 303}, 1};
+    return {[scene](Vec2 p, double pixel) { return scene->shade(p, pixel); },
+            FilmFinish{.grain = 0.0, .grain_floor = 0.35, .seed = 303}, 1};
 }
 
 }  // namespace picgen

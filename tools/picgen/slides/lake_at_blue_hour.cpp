@@ -98,10 +98,9 @@ private:
 
         // Stars come out higher up, and fade near the moon.
         const double moon_distance = length(p - kMoon);
-        const double star_visibility = smoothstep(0.25, 0.85, s) * smoothstep(0.08, 0.35, moon_distance) * (1.0 - cloud);
-        if (star_visibility > 0.0) {
-            c += star_field(p, pixel, {0.0065, 0.1, 0.8, kSeed + 21}) * star_visibility;
-        }
+        const double star_visibility =
+            smoothstep(0.25, 0.85, s) * smoothstep(0.08, 0.35, moon_distance) * (1.0 - cloud);
+        if (star_visibility > 0.0) { c += star_field(p, pixel, {0.0065, 0.1, 0.8, kSeed + 21}) * star_visibility; }
 
         // The moon: a pale disc with faint seas, and its glow in the air.
         const double d = moon_distance - kMoonRadius;
@@ -121,8 +120,8 @@ private:
     static double near_hills(double x) {
         // A low wooded shore: gentle rises with a tree-top fringe.
         const double land = 0.032 + 0.03 * fbm(x * 2.5, 3, kSeed + 51) + 0.03 * smoothstep(1.1, 1.75, x);
-        const double crowns = 0.005 * std::abs(gradient_noise(x * 180.0, kSeed + 53)) +
-                              0.004 * gradient_noise(x * 61.0, kSeed + 55);
+        const double crowns =
+            0.005 * std::abs(gradient_noise(x * 180.0, kSeed + 53)) + 0.004 * gradient_noise(x * 61.0, kSeed + 55);
         return kHorizon + land + crowns;
     }
 
@@ -135,7 +134,8 @@ private:
         const double near = coverage(p.y - near_hills(p.x), pixel);
         c = mix(c, hex(0x1b2145), near);
         // Mist lying on the water, thickest at the waterline.
-        const double mist = std::exp(-(p.y - kHorizon) / 0.018) * (0.55 + 0.25 * fbm(Vec2{p.x * 3.0, p.y * 20.0}, 3, kSeed + 61));
+        const double mist =
+            std::exp(-(p.y - kHorizon) / 0.018) * (0.55 + 0.25 * fbm(Vec2{p.x * 3.0, p.y * 20.0}, 3, kSeed + 61));
         c = mix(c, hex(0x9da3cc), clamp01(mist) * 0.6);
         return c;
     }
@@ -172,7 +172,8 @@ private:
 
 SlideRecipe lake_at_blue_hour() {
     auto lake = std::make_shared<const Lake>();
-    return {[lake](Vec2 p, double pixel) { return lake->shade(p, pixel); }, FilmFinish{.grain = 0.25, .grain_floor = 0.35, .seed = 101}, 1};
+    return {[lake](Vec2 p, double pixel) { return lake->shade(p, pixel); },
+            FilmFinish{.grain = 0.25, .grain_floor = 0.35, .seed = 101}, 1};
 }
 
 }  // namespace picgen

@@ -39,7 +39,8 @@ double beam(Vec2 p, double angle, double spread, double reach) {
 double headland_height(double x) {
     // Cliffs rising from the sea to a flat top where the tower stands.
     const double rise = smoothstep(1.02, 1.28, x);
-    const double top = kHorizon - 0.02 + (kTowerFoot - kHorizon + 0.01) * rise + 0.025 * ridged_fbm(x * 9.0, 4, kSeed + 3) * rise;
+    const double top =
+        kHorizon - 0.02 + (kTowerFoot - kHorizon + 0.01) * rise + 0.025 * ridged_fbm(x * 9.0, 4, kSeed + 3) * rise;
     // West of the cliffs the rocks run down into the sea toward the viewer.
     return x < 1.02 ? top - std::pow((1.02 - x) * 2.2, 1.3) + 0.01 * fbm(x * 20.0, 3, kSeed + 7) : top;
 }
@@ -110,7 +111,8 @@ Color shade(Vec2 p, double pixel) {
     Color tower_color = hex(0x2e3646) * shading;
     const double in_room = coverage(std::max(std::abs(p.x - kTowerX) - 0.011, std::abs(p.y - 0.705) - 0.019), pixel);
     tower_color = mix(tower_color, hex(0xfff0c4) * 2.2, in_room);
-    const double window = coverage(std::max(std::abs(p.x - 1.47) - 0.005, std::abs(p.y - kTowerFoot - 0.008) - 0.007), pixel);
+    const double window =
+        coverage(std::max(std::abs(p.x - 1.47) - 0.005, std::abs(p.y - kTowerFoot - 0.008) - 0.007), pixel);
     tower_color = mix(tower_color, hex(0xffc070) * 0.9, window);
     c = mix(c, tower_color, tower);
 

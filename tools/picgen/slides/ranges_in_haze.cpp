@@ -51,8 +51,8 @@ double ridge(const Range& range, int index, double x) {
     double h = range.base + range.amplitude * (ridged_fbm(x * range.frequency + index * 3.1, 6, seed) - 0.5);
     // Nearer ranges carry a fringe of trees on their crests.
     if (range.depth > 0.5) {
-        h += (range.depth - 0.5) * 0.012 * (std::abs(gradient_noise(x * 260.0, seed + 5)) +
-                                            0.5 * gradient_noise(x * 90.0, seed + 6));
+        h += (range.depth - 0.5) * 0.012 *
+             (std::abs(gradient_noise(x * 260.0, seed + 5)) + 0.5 * gradient_noise(x * 90.0, seed + 6));
     }
     return h;
 }
@@ -72,11 +72,11 @@ struct Bird {
 };
 
 constexpr std::array<Bird, 6> kBirds = {{{{0.58, 0.70}, 0.010, 0.10},
-                                          {{0.615, 0.715}, 0.008, 0.25},
-                                          {{0.64, 0.69}, 0.009, 0.05},
-                                          {{0.675, 0.705}, 0.007, 0.18},
-                                          {{0.55, 0.68}, 0.007, 0.22},
-                                          {{0.70, 0.725}, 0.006, 0.12}}};
+                                         {{0.615, 0.715}, 0.008, 0.25},
+                                         {{0.64, 0.69}, 0.009, 0.05},
+                                         {{0.675, 0.705}, 0.007, 0.18},
+                                         {{0.55, 0.68}, 0.007, 0.22},
+                                         {{0.70, 0.725}, 0.006, 0.12}}};
 
 Color shade(Vec2 p, double pixel) {
     static const std::array<Range, kLayers> kRanges = ranges();
@@ -96,11 +96,9 @@ Color shade(Vec2 p, double pixel) {
         // Far ranges take the colour of the air; near ones are deep violet.
         const double t = std::pow(range.depth, 0.85);
         const Color air = sky(Vec2{p.x, top});
-        Color rock = gradient({{0.0, mix(air, hex(0xd49aa6), 0.3)},
-                               {0.35, hex(0x9a6f9c)},
-                               {0.7, hex(0x4d3a6e)},
-                               {1.0, hex(0x1a1233)}},
-                              t);
+        Color rock = gradient(
+            {{0.0, mix(air, hex(0xd49aa6), 0.3)}, {0.35, hex(0x9a6f9c)}, {0.7, hex(0x4d3a6e)}, {1.0, hex(0x1a1233)}},
+            t);
         // Fog pools in the valleys at the foot of every range, lighter the
         // farther the range; it lies level, whatever the crest above does.
         const double below = top - p.y;

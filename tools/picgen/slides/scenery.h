@@ -19,8 +19,8 @@ struct GradientStop {
 Color gradient(std::initializer_list<GradientStop> stops, double t);
 
 struct StarFieldStyle {
-    double cell = 0.006;       // one candidate star per square of this side
-    double density = 0.35;     // chance that a square holds a star
+    double cell = 0.006;    // one candidate star per square of this side
+    double density = 0.35;  // chance that a square holds a star
     double brightness = 1.0;
     std::uint32_t seed = 1;
 };

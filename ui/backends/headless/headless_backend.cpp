@@ -17,7 +17,9 @@ HeadlessBackend::HeadlessBackend(Config config) : config_(std::move(config)) {
 
 // --- the timeline ---
 
-void HeadlessBackend::Schedule(TimeMs at, Action action) { timeline_.emplace(std::make_pair(at, next_order_++), std::move(action)); }
+void HeadlessBackend::Schedule(TimeMs at, Action action) {
+    timeline_.emplace(std::make_pair(at, next_order_++), std::move(action));
+}
 
 void HeadlessBackend::MovePointer(TimeMs at, Point to) {
     Schedule(at, [this, to](std::vector<NativeEvent>& out) { DeliverMove(to, out); });
@@ -262,8 +264,8 @@ void HeadlessBackend::show_window_state(WindowHandle window, TWindowState state)
         DropActivation(window);
     } else {
         if (state == wsMaximized) {
-            const Rect area = w.parent ? ScreenRect(w.parent)
-                                       : Rect::FromBounds(0, 0, config_.screen.width, config_.screen.height);
+            const Rect area =
+                w.parent ? ScreenRect(w.parent) : Rect::FromBounds(0, 0, config_.screen.width, config_.screen.height);
             w.bounds = Rect::FromBounds(0, 0, area.Width(), area.Height());
         }
         w.state = state;

@@ -74,7 +74,7 @@ public:
     void DestroyHostWindow(TimeMs at, WindowHandle host);
 
     // --- what can be seen ---
-    Bitmap Snapshot() const;                      // the whole screen, windows in stacking order
+    Bitmap Snapshot() const;                           // the whole screen, windows in stacking order
     Bitmap SnapshotWindow(WindowHandle window) const;  // one window with its children
     const std::vector<ReportedError>& Errors() const { return errors_; }
     Point Pointer() const { return pointer_; }

@@ -44,8 +44,8 @@ void PresentFrame(HWND window, const Bitmap& frame, const Rect& area) {
     BITMAPINFO info{};
     info.bmiHeader = TopDownDibHeader(frame.width, clipped.Height());
     SetDIBitsToDevice(dc.get(), clipped.left, clipped.top, static_cast<DWORD>(clipped.Width()),
-                      static_cast<DWORD>(clipped.Height()), clipped.left, 0, 0,
-                      static_cast<UINT>(clipped.Height()), frame.Row(clipped.top), &info, DIB_RGB_COLORS);
+                      static_cast<DWORD>(clipped.Height()), clipped.left, 0, 0, static_cast<UINT>(clipped.Height()),
+                      frame.Row(clipped.top), &info, DIB_RGB_COLORS);
 }
 
 }  // namespace ui::win32

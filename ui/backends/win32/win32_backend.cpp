@@ -48,8 +48,8 @@ WindowHandle Win32Backend::create_window(const NativeWindowParams& params) {
     // For a popup window, the "parent" of CreateWindowEx is its owner: the
     // window it always stays above.
     HWND window = CreateWindowExW(ex_style, class_.name(), caption.c_str(), WS_POPUP | WS_CLIPCHILDREN,
-                                  params.bounds.left, params.bounds.top, params.bounds.Width(),
-                                  params.bounds.Height(), ToHwnd(params.owner), nullptr, class_.instance(), this);
+                                  params.bounds.left, params.bounds.top, params.bounds.Width(), params.bounds.Height(),
+                                  ToHwnd(params.owner), nullptr, class_.instance(), this);
     return ToHandle(window);
 }
 
@@ -89,18 +89,18 @@ void Win32Backend::show_window_state(WindowHandle window, TWindowState state) {
     record->shown = true;
     HWND hwnd = ToHwnd(window);
     switch (state) {
-        case wsMinimized:
-            ShowWindow(hwnd, SW_SHOWMINNOACTIVE);
-            FollowOwner(hwnd, false);
-            break;
-        case wsMaximized:
-            ShowWindow(hwnd, SW_SHOWMAXIMIZED);
-            if (IsTopLevel(hwnd)) SetForegroundWindow(hwnd);
-            break;
-        case wsNormal:
-            ShowWindow(hwnd, SW_SHOWNORMAL);
-            if (IsTopLevel(hwnd)) SetForegroundWindow(hwnd);
-            break;
+    case wsMinimized:
+        ShowWindow(hwnd, SW_SHOWMINNOACTIVE);
+        FollowOwner(hwnd, false);
+        break;
+    case wsMaximized:
+        ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+        if (IsTopLevel(hwnd)) SetForegroundWindow(hwnd);
+        break;
+    case wsNormal:
+        ShowWindow(hwnd, SW_SHOWNORMAL);
+        if (IsTopLevel(hwnd)) SetForegroundWindow(hwnd);
+        break;
     }
 }
 
@@ -221,8 +221,7 @@ void Win32Backend::report_error(const std::string& caption, const std::string& t
     const std::wstring wide_caption = WideFromUtf8(caption);
     const std::wstring wide_text = WideFromUtf8(text);
     // Topmost and brought forward, so it is seen above a full-screen window.
-    MessageBoxW(nullptr, wide_text.c_str(), wide_caption.c_str(),
-                MB_OK | MB_ICONERROR | MB_TOPMOST | MB_SETFOREGROUND);
+    MessageBoxW(nullptr, wide_text.c_str(), wide_caption.c_str(), MB_OK | MB_ICONERROR | MB_TOPMOST | MB_SETFOREGROUND);
 }
 
 std::string Win32Backend::command_line() { return Utf8FromWide(GetCommandLineW()); }
@@ -260,54 +259,46 @@ LRESULT Win32Backend::HandleMessage(HWND window, UINT message, WPARAM wparam, LP
         }
     }
     switch (message) {
-        case WM_NCCREATE:
-            windows_.emplace(window, WindowState{});
-            break;
-        case WM_NCDESTROY:
-            windows_.erase(window);
-            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-            break;
-        case WM_DESTROY:
-            // Not asked for by the framework: the host window we were placed
-            // in went away (its children go with it), or someone closed us.
-            if (destroying_ == 0) Queue(EventKind::Destroyed, window);
-            return 0;
-        case WM_SYSKEYUP:
-        case WM_SYSCHAR:
-            // Alt and F10 are plain keys here: DefWindowProc would turn them
-            // into menu mode (and Alt+F4 into a close request).
-            return 0;
-        case WM_MOUSELEAVE:
-            Queue(EventKind::PointerLeave, window);
-            return 0;
-        case WM_SIZE:
-            NoteSize(window, wparam);
-            return 0;
-        case WM_ACTIVATE:
-            if (LOWORD(wparam) == WA_CLICKACTIVE) Queue(EventKind::Activated, window);
-            break;
-        case WM_ERASEBKGND:
-            return 1;  // the next present covers the whole area
-        case WM_PAINT: {
-            PAINTSTRUCT paint{};
-            BeginPaint(window, &paint);
-            const Rect area = RectFrom(paint.rcPaint);
-            EndPaint(window, &paint);
-            if (!area.Empty()) {
-                Queue(EventKind::Expose, window);
-                pending_.back().area = area;
-            }
-            return 0;
+    case WM_NCCREATE: windows_.emplace(window, WindowState{}); break;
+    case WM_NCDESTROY:
+        windows_.erase(window);
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        break;
+    case WM_DESTROY:
+        // Not asked for by the framework: the host window we were placed
+        // in went away (its children go with it), or someone closed us.
+        if (destroying_ == 0) Queue(EventKind::Destroyed, window);
+        return 0;
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+        // Alt and F10 are plain keys here: DefWindowProc would turn them
+        // into menu mode (and Alt+F4 into a close request).
+        return 0;
+    case WM_MOUSELEAVE: Queue(EventKind::PointerLeave, window); return 0;
+    case WM_SIZE: NoteSize(window, wparam); return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wparam) == WA_CLICKACTIVE) Queue(EventKind::Activated, window);
+        break;
+    case WM_ERASEBKGND: return 1;  // the next present covers the whole area
+    case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        BeginPaint(window, &paint);
+        const Rect area = RectFrom(paint.rcPaint);
+        EndPaint(window, &paint);
+        if (!area.Empty()) {
+            Queue(EventKind::Expose, window);
+            pending_.back().area = area;
         }
-        case WM_SETCURSOR:
-            if (LOWORD(lparam) == HTCLIENT) {
-                const WindowState* state = StateOf(ToHandle(window));
-                SetCursor(state && state->pointer_hidden ? nullptr : arrow_);
-                return TRUE;
-            }
-            break;
-        default:
-            break;
+        return 0;
+    }
+    case WM_SETCURSOR:
+        if (LOWORD(lparam) == HTCLIENT) {
+            const WindowState* state = StateOf(ToHandle(window));
+            SetCursor(state && state->pointer_hidden ? nullptr : arrow_);
+            return TRUE;
+        }
+        break;
+    default: break;
     }
     return DefWindowProcW(window, message, wparam, lparam);
 }

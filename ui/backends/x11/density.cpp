@@ -64,8 +64,7 @@ std::optional<int> DpiFromScreenSize(int pixels, int millimetres) {
 int ScreenDpi(Display* display, int screen) {
     if (const char* resources = XResourceManagerString(display))
         if (const auto dpi = DpiFromResources(resources)) return *dpi;
-    if (const auto dpi = DpiFromScreenSize(DisplayWidth(display, screen), DisplayWidthMM(display, screen)))
-        return *dpi;
+    if (const auto dpi = DpiFromScreenSize(DisplayWidth(display, screen), DisplayWidthMM(display, screen))) return *dpi;
     return kFallbackDpi;
 }
 

@@ -49,9 +49,7 @@ DisplayConnection::~DisplayConnection() {
     if (!lost_ || OMBRIVEL_HAVE_IO_ERROR_EXIT_HANDLER) XCloseDisplay(display_);
 }
 
-void DisplayConnection::OnConnectionLost(Display*, void* self) {
-    static_cast<DisplayConnection*>(self)->lost_ = true;
-}
+void DisplayConnection::OnConnectionLost(Display*, void* self) { static_cast<DisplayConnection*>(self)->lost_ = true; }
 
 bool DisplayConnection::Local() const {
     // ":0", "unix:0" and socket paths name this machine; "host:0" goes

@@ -81,7 +81,8 @@ void EventTranslator::Button(const XButtonEvent& event, std::vector<NativeEvent>
     case Button3: button = MouseButton::Right; break;
     default: return;  // the wheel (4-7) and extra buttons
     }
-    NativeEvent pressed = EventFor(event.type == ButtonPress ? EventKind::ButtonDown : EventKind::ButtonUp, event.window);
+    NativeEvent pressed =
+        EventFor(event.type == ButtonPress ? EventKind::ButtonDown : EventKind::ButtonUp, event.window);
     pressed.position = {event.x, event.y};
     pressed.button = button;
     pressed.shift = ShiftFromState(event.state);

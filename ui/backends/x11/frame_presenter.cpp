@@ -76,10 +76,10 @@ void FramePresenter::PresentShared(Window window, const Bitmap& frame, const Rec
 void FramePresenter::PresentThroughSocket(Window window, const Bitmap& frame, const Rect& area) {
     if (format_.Direct()) {
         // The frame's own memory is the image: Xlib only reads it.
-        XImage* image = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
-                                     reinterpret_cast<char*>(const_cast<std::uint32_t*>(frame.pixels.data())),
-                                     static_cast<unsigned>(frame.width), static_cast<unsigned>(frame.height), 32,
-                                     frame.width * 4);
+        XImage* image =
+            XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
+                         reinterpret_cast<char*>(const_cast<std::uint32_t*>(frame.pixels.data())),
+                         static_cast<unsigned>(frame.width), static_cast<unsigned>(frame.height), 32, frame.width * 4);
         if (!image) return;
         image->byte_order = kNativeByteOrder;  // Xlib swaps for a server of the other order
         XPutImage(display_, window, gc_, image, area.left, area.top, area.left, area.top,

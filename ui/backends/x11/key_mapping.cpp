@@ -14,9 +14,9 @@ constexpr int Clear = 0x0C, Print = 0x2C, Help = 0x2F;
 constexpr int Numpad0 = 0x60, Multiply = 0x6A, Add = 0x6B, Separator = 0x6C, Subtract = 0x6D, Decimal = 0x6E,
               Divide = 0x6F;
 constexpr int NumLock = 0x90, Scroll = 0x91;
-constexpr int OemSemicolon = 0xBA, OemPlus = 0xBB, OemComma = 0xBC, OemMinus = 0xBD, OemPeriod = 0xBE,
-              OemSlash = 0xBF, OemTilde = 0xC0, OemOpenBracket = 0xDB, OemBackslash = 0xDC,
-              OemCloseBracket = 0xDD, OemQuote = 0xDE, OemLessGreater = 0xE2;
+constexpr int OemSemicolon = 0xBA, OemPlus = 0xBB, OemComma = 0xBC, OemMinus = 0xBD, OemPeriod = 0xBE, OemSlash = 0xBF,
+              OemTilde = 0xC0, OemOpenBracket = 0xDB, OemBackslash = 0xDC, OemCloseBracket = 0xDD, OemQuote = 0xDE,
+              OemLessGreater = 0xE2;
 }  // namespace more_vk
 
 struct KeyPair {

@@ -39,10 +39,9 @@ std::unique_ptr<Stage> Stage::InOwnWindow(Display* display, int screen, Size siz
     XSetWindowAttributes attributes{};
     attributes.background_pixel = BlackPixel(display, screen);
     attributes.event_mask = StructureNotifyMask;
-    const Window window =
-        XCreateWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(size.width),
-                      static_cast<unsigned>(size.height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                      CWBackPixel | CWEventMask, &attributes);
+    const Window window = XCreateWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(size.width),
+                                        static_cast<unsigned>(size.height), 0, CopyFromParent, InputOutput,
+                                        CopyFromParent, CWBackPixel | CWEventMask, &attributes);
     XStoreName(display, window, title.c_str());
     XClassHint class_hint{};
     std::string name = "ombrivel", class_name = "Ombrivel";
@@ -73,8 +72,7 @@ Stage::Change Stage::Take(const XEvent& event) {
         return delete_request_ != None && static_cast<Atom>(event.xclient.data.l[0]) == delete_request_
                    ? Change::Gone
                    : Change::Unchanged;
-    default:
-        return Change::Unchanged;
+    default: return Change::Unchanged;
     }
 }
 

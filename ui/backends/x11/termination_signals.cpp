@@ -32,7 +32,7 @@ TerminationSignals::TerminationSignals() {
     read_end_ = ends[0];
     write_end_ = ends[1];
     signal_pipe = write_end_;
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = &OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

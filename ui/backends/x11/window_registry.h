@@ -13,15 +13,15 @@ namespace ui::x11 {
 
 struct WindowRecord {
     WindowHandle handle = 0;
-    WindowHandle owner = 0;      // stays above this window (0: none)
-    WindowHandle host = 0;       // the parent given by set_parent (0: a top-level window)
-    Rect bounds;                 // as last set: screen or parent coordinates
+    WindowHandle owner = 0;  // stays above this window (0: none)
+    WindowHandle host = 0;   // the parent given by set_parent (0: a top-level window)
+    Rect bounds;             // as last set: screen or parent coordinates
     bool mapped = false;
-    bool alive = true;           // false once destroyed from outside
+    bool alive = true;  // false once destroyed from outside
     bool leave_requested = false;
     bool pointer_inside = false;
     bool pointer_hidden = false;
-    bool maximized = false;      // fills the stage, and follows its size
+    bool maximized = false;  // fills the stage, and follows its size
 
     bool TopLevel() const { return host == 0; }
 };

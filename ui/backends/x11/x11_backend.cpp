@@ -45,8 +45,7 @@ base::Result<std::unique_ptr<X11Backend>> X11Backend::Open(std::vector<std::stri
 }
 
 base::Result<std::unique_ptr<X11Backend>> X11Backend::Open(std::vector<std::string> arguments,
-                                                           const X11Options& options,
-                                                           const std::string& display_name) {
+                                                           const X11Options& options, const std::string& display_name) {
     auto opened = DisplayConnection::Open(display_name);
     if (!opened) return opened.error();
     std::unique_ptr<DisplayConnection> connection = std::move(opened).value();
@@ -422,14 +421,9 @@ bool X11Backend::TranslateQueued(std::vector<NativeEvent>& out) {
 
 void X11Backend::Handle(const XEvent& event, std::vector<NativeEvent>& out) {
     switch (stage_->Take(event)) {
-    case Stage::Change::Gone:
-        out.push_back(MakeEvent(EventKind::Shutdown));
-        return;
-    case Stage::Change::Resized:
-        StageResized(out);
-        return;
-    case Stage::Change::Unchanged:
-        break;
+    case Stage::Change::Gone: out.push_back(MakeEvent(EventKind::Shutdown)); return;
+    case Stage::Change::Resized: StageResized(out); return;
+    case Stage::Change::Unchanged: break;
     }
     // A click on one of our top-level windows that is not active makes it
     // the active window, as clicking a window does on a desktop.

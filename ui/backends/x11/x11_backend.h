@@ -23,9 +23,9 @@
 #include "ui/backends/x11/blank_cursor.h"
 #include "ui/backends/x11/display_connection.h"
 #include "ui/backends/x11/event_translator.h"
+#include "ui/backends/x11/frame_presenter.h"
 #include "ui/backends/x11/stage.h"
 #include "ui/backends/x11/termination_signals.h"
-#include "ui/backends/x11/frame_presenter.h"
 #include "ui/backends/x11/window_registry.h"
 
 namespace ui::x11 {
@@ -33,10 +33,10 @@ namespace ui::x11 {
 struct X11Options {
     enum class StageKind { PrimaryMonitor, RootWindow, GivenWindow, OwnWindow };
     StageKind stage = StageKind::PrimaryMonitor;
-    Window window = None;           // GivenWindow: the window to take for the screen
-    Size own_size{1280, 720};       // OwnWindow: its first size
-    bool takes_input = true;        // false: keys and the pointer are someone else's
-    bool ends_on_signals = false;   // SIGTERM, SIGINT and SIGHUP end the run loop
+    Window window = None;          // GivenWindow: the window to take for the screen
+    Size own_size{1280, 720};      // OwnWindow: its first size
+    bool takes_input = true;       // false: keys and the pointer are someone else's
+    bool ends_on_signals = false;  // SIGTERM, SIGINT and SIGHUP end the run loop
 };
 
 class X11Backend final : public Backend {
@@ -46,8 +46,7 @@ public:
     // when the given window names no window.
     static base::Result<std::unique_ptr<X11Backend>> Open(std::vector<std::string> arguments,
                                                           const std::string& display_name = {});
-    static base::Result<std::unique_ptr<X11Backend>> Open(std::vector<std::string> arguments,
-                                                          const X11Options& options,
+    static base::Result<std::unique_ptr<X11Backend>> Open(std::vector<std::string> arguments, const X11Options& options,
                                                           const std::string& display_name = {});
     ~X11Backend() override;
 
@@ -114,7 +113,7 @@ private:
     WindowRegistry windows_;
     EventTranslator translator_;
     std::vector<NativeEvent> own_events_;  // raised here rather than by the server
-    WindowHandle active_ = 0;  // the window with the keyboard focus
+    WindowHandle active_ = 0;              // the window with the keyboard focus
     bool keyboard_grabbed_ = false;
 };
 
