@@ -17,9 +17,13 @@
 
 #include "Ombrivel/ombrivel.h"
 #include "Ombrivel/saver_options.h"
+#include "ui/backends/posix/termination_signals.h"
 #include "ui/backends/x11/x11_backend.h"
 
 int main(int argc, char** argv) {
+    // First of all: a signal from here on ends the saver with status 0,
+    // whenever it comes (while the display opens, during the decode).
+    ui::posix::TerminationSignals end_signals;
     const char* variable = std::getenv("XSCREENSAVER_WINDOW");
     auto parsed = saver::ParseOptions(std::vector<std::string>(argv + 1, argv + argc),
                                       variable ? std::optional<std::string>(variable) : std::nullopt);
@@ -34,7 +38,7 @@ int main(int argc, char** argv) {
 
     ui::x11::X11Options options;
     options.takes_input = false;
-    options.ends_on_signals = true;
+    options.end_signals = &end_signals;
     switch (parsed->target.kind) {
     case saver::Target::Kind::GivenWindow:
         options.stage = ui::x11::X11Options::StageKind::GivenWindow;
@@ -45,6 +49,7 @@ int main(int argc, char** argv) {
     }
     // The program's own command line is not the show's: it runs in show mode.
     auto backend = ui::x11::X11Backend::Open({argv[0]}, options);
+    if (end_signals.Came()) return 0;  // asked to end while the display was opened
     if (!backend) {
         std::fprintf(stderr, "ombrivel-saver: %s\n", backend.error().message.c_str());
         return 1;

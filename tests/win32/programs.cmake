@@ -29,7 +29,7 @@ elseif(EXISTS ${OMBRIVEL_GOOGLETEST_SOURCE}/CMakeLists.txt)
     ${_win32_tests}/backend_fixture.cpp
     ${_win32_tests}/backend_window_test.cpp
     ${_win32_tests}/backend_events_test.cpp
-    ${_win32_tests}/input_translation_test.cpp)
+    ${_win32_tests}/input_test.cpp)
   target_include_directories(win32_backend_test PRIVATE ${_win32_tests})
   target_link_libraries(win32_backend_test PRIVATE ui_backend_win32 gtest gtest_main)
 else()

@@ -13,7 +13,8 @@
 #include <cmath>
 #include <memory>
 
-#include "ui/backends/x11/frame_presenter.h"
+#include "ui/backends/posix/termination_signals.h"
+#include "ui/backends/x11/presenter.h"
 #include "ui/backends/x11/x11_backend.h"
 #include "ui/backends/x11/xlib.h"
 
@@ -304,7 +305,8 @@ TEST(X11Backend, AGivenWindowIsTheScreenAndInputIsLeftAlone) {
     options.stage = X11Options::StageKind::GivenWindow;
     options.window = stage;
     options.takes_input = false;
-    options.ends_on_signals = true;
+    posix::TerminationSignals signals;
+    options.end_signals = &signals;
     auto opened = X11Backend::Open({"ombrivel-saver"}, options);
     ASSERT_TRUE(opened) << opened.error().message;
     X11Backend& backend = **opened;
@@ -332,13 +334,15 @@ TEST(X11Backend, AGivenWindowIsTheScreenAndInputIsLeftAlone) {
     XSync(other, False);
     EXPECT_FALSE(WaitFor(backend, EventKind::KeyDown, 200));
 
-    XResizeWindow(other, stage, 400, 300);
+    // A burst of size changes (an edge dragged) is taken as one, at the last size.
+    for (int step = 0; step < 10; ++step) XResizeWindow(other, stage, 310 + 10 * step, 300);
     XSync(other, False);
     const auto resized = WaitFor(backend, EventKind::StateChanged);
     ASSERT_TRUE(resized);
     EXPECT_EQ(resized->window, main);
     EXPECT_EQ(resized->area, Rect::FromBounds(0, 0, 400, 300));
     EXPECT_EQ(backend.screen_size(), (ui::Size{400, 300}));
+    EXPECT_FALSE(WaitFor(backend, EventKind::StateChanged, 200)) << "one change for the whole burst";
 
     raise(SIGTERM);
     EXPECT_TRUE(WaitFor(backend, EventKind::Shutdown, 1000)) << "SIGTERM ends the run loop";
@@ -366,15 +370,77 @@ TEST(X11Backend, AnOwnStageWindowClosesOnTheWindowManagersRequest) {
     XWindowAttributes attributes{};
     ASSERT_TRUE(XGetWindowAttributes(other, backend.StageWindow(), &attributes));
     EXPECT_FALSE(attributes.override_redirect) << "a window manager manages it";
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = backend.StageWindow();
-    close.xclient.message_type = XInternAtom(other, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(other, "WM_DELETE_WINDOW", False));
-    XSendEvent(other, backend.StageWindow(), False, NoEventMask, &close);
-    XSync(other, False);
+    auto send = [&](Atom type, int format) {
+        XEvent message{};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = backend.StageWindow();
+        message.xclient.message_type = type;
+        message.xclient.format = format;
+        message.xclient.data.l[0] = static_cast<long>(XInternAtom(other, "WM_DELETE_WINDOW", False));
+        XSendEvent(other, backend.StageWindow(), False, NoEventMask, &message);
+        XSync(other, False);
+    };
+    // Only WM_PROTOCOLS in 32-bit format is the close request; another
+    // message that happens to carry the same atom is not.
+    send(XInternAtom(other, "_OMBRIVEL_OTHER_MESSAGE", False), 32);
+    send(XInternAtom(other, "WM_PROTOCOLS", False), 8);
+    EXPECT_FALSE(WaitFor(backend, EventKind::Shutdown, 300));
+    send(XInternAtom(other, "WM_PROTOCOLS", False), 32);
     EXPECT_TRUE(WaitFor(backend, EventKind::Shutdown));
+}
+
+TEST(X11Backend, AnInputOnlyStageWindowIsRefusedWithOneLine) {
+    OtherClient client = OpenOtherClient();
+    ASSERT_TRUE(client);
+    Display* other = client.get();
+    XSetWindowAttributes none{};
+    const Window input_only =
+        XCreateWindow(other, DefaultRootWindow(other), 0, 0, 200, 100, 0, 0, InputOnly, CopyFromParent, 0, &none);
+    XSync(other, False);
+    X11Options options;
+    options.stage = X11Options::StageKind::GivenWindow;
+    options.window = input_only;
+    auto opened = X11Backend::Open({"ombrivel-saver"}, options);
+    ASSERT_FALSE(opened);
+    EXPECT_NE(opened.error().message.find("InputOnly"), std::string::npos) << opened.error().message;
+    EXPECT_EQ(opened.error().message.find('\n'), std::string::npos);
+}
+
+// A daemon's window on the display's second screen: the program's windows
+// are made for that screen and show their frames there.
+TEST(X11Backend, AStageWindowOnAnotherScreenIsDrawnWithThatScreen) {
+    OtherClient client = OpenOtherClient();
+    ASSERT_TRUE(client);
+    Display* other = client.get();
+    ASSERT_GE(ScreenCount(other), 2) << "run_with_xvfb.sh starts a second screen";
+    const Window stage = XCreateSimpleWindow(other, RootWindow(other, 1), 20, 10, 160, 120, 0, 0, 0);
+    XMapWindow(other, stage);
+    XSync(other, False);
+
+    X11Options options;
+    options.stage = X11Options::StageKind::GivenWindow;
+    options.window = stage;
+    options.takes_input = false;
+    auto opened = X11Backend::Open({"ombrivel-saver"}, options);
+    ASSERT_TRUE(opened) << opened.error().message;
+    X11Backend& backend = **opened;
+    const WindowHandle main = backend.create_window(At(Rect::FromBounds(0, 0, 160, 120)));
+    ASSERT_NE(main, 0u);
+    const Bitmap frame = Pattern(160, 120);
+    backend.present(main, frame, frame.Area());
+    backend.show_window(main, true);
+    Drain(backend);
+    backend.present(main, frame, frame.Area());
+    Drain(backend);
+
+    XImage* image = XGetImage(other, stage, 0, 0, 160, 120, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    int wrong = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x)
+            if ((XGetPixel(image, x, y) & 0xFFFFFF) != frame.At(x, y)) ++wrong;
+    XDestroyImage(image);
+    EXPECT_EQ(wrong, 0) << "pixels of the stage window that do not show the frame";
 }
 
 TEST(X11Backend, AStageWindowThatDoesNotExistIsRefused) {

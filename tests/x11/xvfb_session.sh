@@ -2,7 +2,8 @@
 # display number the server picks itself (-displayfd), so tests running at
 # the same time never meet. Every wait is bounded.
 #
-#   start_xvfb [WIDTHxHEIGHT]   sets DISPLAY and XVFB_PID
+#   start_xvfb [WIDTHxHEIGHT [XVFB-ARGS...]]   sets DISPLAY and XVFB_PID; the
+#                               further arguments go to Xvfb (more screens, say)
 #   stop_xvfb                   stops that server (by its process id)
 #   wait_until SECONDS CMD...   polls CMD every 50 ms; false on timeout
 
@@ -11,9 +12,10 @@ XVFB_DIR=
 
 start_xvfb() {
     local geometry=${1:-1280x800}
+    shift || true
     XVFB_DIR=$(mktemp -d "${TMPDIR:-/tmp}/ombrivel-xvfb.XXXXXX")
     # -dpi 96: the pictures are checked pixel for pixel at their design size.
-    Xvfb -displayfd 3 -screen 0 "${geometry}x24" -dpi 96 -noreset -nolisten tcp \
+    Xvfb -displayfd 3 -screen 0 "${geometry}x24" "$@" -dpi 96 -noreset -nolisten tcp \
         3>"$XVFB_DIR/display" 2>"$XVFB_DIR/log" &
     XVFB_PID=$!
     if ! wait_until 10 test -s "$XVFB_DIR/display"; then

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "ui/backends/win32/frame_presenter.h"
-#include "ui/backends/win32/input_translation.h"
+#include "ui/backends/win32/input.h"
+#include "ui/backends/win32/presenter.h"
 #include "ui/backends/win32/text_encoding.h"
 
 namespace ui::win32 {

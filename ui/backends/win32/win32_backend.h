@@ -14,8 +14,8 @@
 #include <windows.h>
 
 #include "ui/backend.h"
-#include "ui/backends/win32/display_density.h"
-#include "ui/backends/win32/tick_clock.h"
+#include "ui/backends/win32/clock.h"
+#include "ui/backends/win32/density.h"
 #include "ui/backends/win32/window_class.h"
 
 namespace ui::win32 {

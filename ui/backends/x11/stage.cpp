@@ -7,8 +7,8 @@
 
 namespace ui::x11 {
 
-Stage::Stage(Display* display, Window window, Rect area, bool monitor, bool own)
-    : display_(display), window_(window), area_(area), monitor_(monitor), own_(own) {}
+Stage::Stage(Display* display, Window window, int screen, Rect area, bool follows_size, bool own)
+    : display_(display), window_(window), screen_(screen), area_(area, follows_size), own_(own) {}
 
 Stage::~Stage() {
     if (own_) XDestroyWindow(display_, window_);
@@ -16,23 +16,30 @@ Stage::~Stage() {
 
 std::unique_ptr<Stage> Stage::OnPrimaryMonitor(Display* display, int screen) {
     return std::unique_ptr<Stage>(
-        new Stage(display, RootWindow(display, screen), PrimaryMonitorBounds(display, screen), true, false));
+        new Stage(display, RootWindow(display, screen), screen, PrimaryMonitorBounds(display, screen), false, false));
 }
 
 base::Result<std::unique_ptr<Stage>> Stage::InWindow(Display* display, Window window) {
+    char text[96];
+    if (window == None) return base::make_error("no window 0x0 on the display");
+    // Its size changes are heard from the moment input is selected; reading
+    // its attributes only afterwards means no resize falls in between. Every
+    // client may select this on any window; it takes nothing from the
+    // window's owner.
     ErrorTrap trap(display);
+    XSelectInput(display, window, StructureNotifyMask);
     XWindowAttributes attributes{};
-    if (window == None || !XGetWindowAttributes(display, window, &attributes) || trap.Failed()) {
-        char text[64];
+    const Status read = XGetWindowAttributes(display, window, &attributes);
+    if (trap.Failed() || !read) {
         std::snprintf(text, sizeof text, "no window 0x%lx on the display", window);
         return base::make_error(text);
     }
-    // To follow its size and hear of its end. Every client may ask this of
-    // any window; it takes nothing from the window's owner.
-    XSelectInput(display, window, StructureNotifyMask);
-    if (trap.Failed()) return base::make_error("the window went away");
-    return std::unique_ptr<Stage>(
-        new Stage(display, window, Rect::FromBounds(0, 0, attributes.width, attributes.height), false, false));
+    if (attributes.c_class == InputOnly) {
+        std::snprintf(text, sizeof text, "window 0x%lx is an InputOnly window, which cannot be drawn in", window);
+        return base::make_error(text);
+    }
+    return std::unique_ptr<Stage>(new Stage(display, window, XScreenNumberOfScreen(attributes.screen),
+                                            Rect::FromBounds(0, 0, attributes.width, attributes.height), true, false));
 }
 
 std::unique_ptr<Stage> Stage::InOwnWindow(Display* display, int screen, Size size, const std::string& title) {
@@ -49,7 +56,8 @@ std::unique_ptr<Stage> Stage::InOwnWindow(Display* display, int screen, Size siz
     class_hint.res_class = class_name.data();
     XSetClassHint(display, window, &class_hint);
     auto stage = std::unique_ptr<Stage>(
-        new Stage(display, window, Rect::FromBounds(0, 0, size.width, size.height), false, true));
+        new Stage(display, window, screen, Rect::FromBounds(0, 0, size.width, size.height), true, true));
+    stage->protocols_ = XInternAtom(display, "WM_PROTOCOLS", False);
     stage->delete_request_ = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, window, &stage->delete_request_, 1);
     XMapWindow(display, window);
@@ -57,21 +65,25 @@ std::unique_ptr<Stage> Stage::InOwnWindow(Display* display, int screen, Size siz
 }
 
 Stage::Change Stage::Take(const XEvent& event) {
-    if (monitor_ || event.xany.window != window_) return Change::Unchanged;
+    if (!area_.FollowsSize() || event.xany.window != window_) return Change::Unchanged;
     switch (event.type) {
     case ConfigureNotify: {
-        const XConfigureEvent& c = event.xconfigure;
-        if (c.width == area_.Width() && c.height == area_.Height()) return Change::Unchanged;
-        area_ = Rect::FromBounds(0, 0, c.width, c.height);
-        return Change::Resized;
+        // Dragging a window's edge sends a stream of these: only the last
+        // size already queued matters.
+        XConfigureEvent last = event.xconfigure;
+        XEvent later;
+        while (XCheckTypedWindowEvent(display_, window_, ConfigureNotify, &later)) last = later.xconfigure;
+        return area_.Measured({last.width, last.height});
     }
     case DestroyNotify:
         own_ = false;  // nothing left to destroy
         return Change::Gone;
-    case ClientMessage:
-        return delete_request_ != None && static_cast<Atom>(event.xclient.data.l[0]) == delete_request_
-                   ? Change::Gone
-                   : Change::Unchanged;
+    case ClientMessage: {
+        const XClientMessageEvent& message = event.xclient;
+        const bool close_request = delete_request_ != None && message.message_type == protocols_ &&
+                                   message.format == 32 && static_cast<Atom>(message.data.l[0]) == delete_request_;
+        return close_request ? Change::Gone : Change::Unchanged;
+    }
     default: return Change::Unchanged;
     }
 }

@@ -1,5 +1,6 @@
-// The part of the X display that the core takes for its screen, and the
-// window its top-level windows go into.
+// What of the X display the core takes for its screen, and the window its
+// top-level windows go into (the neutral half, its area and how it changes,
+// is common::StageArea):
 //
 //   primary monitor  the program's own show: override-redirect windows on
 //                    the root, the screen being the primary monitor's
@@ -11,6 +12,9 @@
 //   an own window    a normal, managed, resizable window of our own for
 //                    trying a saver out; the window manager's close button
 //                    ends the program
+//
+// The program draws on the stage window's X screen, which for a given
+// window need not be the display's default one.
 #pragma once
 
 #include "ui/backends/x11/xlib.h"
@@ -19,6 +23,7 @@
 #include <string>
 
 #include "base/result.h"
+#include "ui/backends/common/stage_area.h"
 #include "ui/geometry.h"
 
 namespace ui::x11 {
@@ -26,7 +31,8 @@ namespace ui::x11 {
 class Stage {
 public:
     static std::unique_ptr<Stage> OnPrimaryMonitor(Display* display, int screen);
-    // Fails when `window` names no window on the display.
+    // Fails when `window` names no window on the display, or one that
+    // cannot be drawn in (an InputOnly window).
     static base::Result<std::unique_ptr<Stage>> InWindow(Display* display, Window window);
     static std::unique_ptr<Stage> InOwnWindow(Display* display, int screen, Size size, const std::string& title);
     ~Stage();
@@ -34,25 +40,28 @@ public:
     Stage& operator=(const Stage&) = delete;
 
     Window window() const { return window_; }
+    // The X screen the stage window is on; the program's windows, pictures
+    // and pointer shapes are made for it.
+    int screen() const { return screen_; }
     // The screen, in the coordinates of window().
-    const Rect& area() const { return area_; }
-    // Top-level windows are override-redirect children of the root.
-    bool OnMonitor() const { return monitor_; }
+    const common::StageArea& area() const { return area_; }
 
-    enum class Change { Unchanged, Resized, Gone };
+    using Change = common::StageArea::Change;
     // What an event means for the stage: its window took another size (the
-    // area follows), or it went away or was asked to close.
+    // area follows; a burst of size changes already queued is taken as one,
+    // at the last size), or it went away or was asked to close.
     Change Take(const XEvent& event);
 
 private:
-    Stage(Display* display, Window window, Rect area, bool monitor, bool own);
+    Stage(Display* display, Window window, int screen, Rect area, bool follows_size, bool own);
 
     Display* display_;
     Window window_;
-    Rect area_;
-    bool monitor_;
+    int screen_;
+    common::StageArea area_;
     bool own_;
-    Atom delete_request_ = None;
+    Atom protocols_ = None;       // WM_PROTOCOLS, for the own window's close request
+    Atom delete_request_ = None;  // WM_DELETE_WINDOW
 };
 
 }  // namespace ui::x11

@@ -12,6 +12,10 @@
 // a signal, the backend can leave input alone (no key, button or pointer
 // events, no grab, no focus, no pointer hiding) and end the run loop on
 // SIGTERM, SIGINT and SIGHUP.
+//
+// The window management (owned windows above their owners, maximized
+// windows following the stage, activation) is common::WindowRules over
+// X11Windows; the wait is posix::EventLoop over this backend's connection.
 #pragma once
 
 #include <memory>
@@ -20,30 +24,34 @@
 
 #include "base/result.h"
 #include "ui/backend.h"
-#include "ui/backends/x11/blank_cursor.h"
-#include "ui/backends/x11/display_connection.h"
-#include "ui/backends/x11/event_translator.h"
-#include "ui/backends/x11/frame_presenter.h"
+#include "ui/backends/common/window_rules.h"
+#include "ui/backends/posix/event_loop.h"
+#include "ui/backends/posix/termination_signals.h"
+#include "ui/backends/x11/connection.h"
+#include "ui/backends/x11/cursor.h"
+#include "ui/backends/x11/input.h"
+#include "ui/backends/x11/presenter.h"
 #include "ui/backends/x11/stage.h"
-#include "ui/backends/x11/termination_signals.h"
-#include "ui/backends/x11/window_registry.h"
+#include "ui/backends/x11/windows.h"
 
 namespace ui::x11 {
 
 struct X11Options {
     enum class StageKind { PrimaryMonitor, RootWindow, GivenWindow, OwnWindow };
     StageKind stage = StageKind::PrimaryMonitor;
-    Window window = None;          // GivenWindow: the window to take for the screen
-    Size own_size{1280, 720};      // OwnWindow: its first size
-    bool takes_input = true;       // false: keys and the pointer are someone else's
-    bool ends_on_signals = false;  // SIGTERM, SIGINT and SIGHUP end the run loop
+    Window window = None;      // GivenWindow: the window to take for the screen
+    Size own_size{1280, 720};  // OwnWindow: its first size
+    bool takes_input = true;   // false: keys and the pointer are someone else's
+    // When set, a signal it watches ends the run loop. The caller keeps it
+    // alive as long as the backend.
+    posix::TerminationSignals* end_signals = nullptr;
 };
 
-class X11Backend final : public Backend {
+class X11Backend final : public Backend, private posix::Connection {
 public:
     // `arguments` is the process's argv (program path first). `display_name`
     // empty: the DISPLAY variable. Fails when no server answers there, or
-    // when the given window names no window.
+    // when the given window names no window that can be drawn in.
     static base::Result<std::unique_ptr<X11Backend>> Open(std::vector<std::string> arguments,
                                                           const std::string& display_name = {});
     static base::Result<std::unique_ptr<X11Backend>> Open(std::vector<std::string> arguments, const X11Options& options,
@@ -81,7 +89,7 @@ public:
     // --- for tests and diagnostics ---
     Display* display() const { return connection_->display(); }
     bool UsesSharedMemory() const { return presenter_.UsesSharedMemory(); }
-    bool HasKeyboardGrab() const { return keyboard_grabbed_; }
+    bool HasKeyboardGrab() const { return windows_.HasKeyboardGrab(); }
     Window StageWindow() const { return stage_->window(); }
 
 private:
@@ -89,32 +97,28 @@ private:
                std::vector<std::string> arguments, const X11Options& options);
 
     // A live window of ours; null for anything else (and after the server went away).
-    WindowRecord* Ours(WindowHandle window);
-    // Bounds as the core gives them, in the coordinates of the window's X parent.
-    Rect ToParent(const WindowRecord& record, const Rect& bounds) const;
-    // The stage took another size: maximized windows follow it.
-    void StageResized(std::vector<NativeEvent>& out);
-    void RaiseWithOwnedWindows(WindowHandle window);
-    void TakeActivation(WindowHandle window);
-    void FocusEmbedded(WindowHandle window);
-    void DropActivation(WindowHandle window);
-    // Moves X events into `out` until one means something; true then.
-    bool TranslateQueued(std::vector<NativeEvent>& out);
+    common::WindowRecord* Ours(WindowHandle window);
+    // What one X event means, appended to `out`.
     void Handle(const XEvent& event, std::vector<NativeEvent>& out);
+
+    // --- posix::Connection ---
+    int fd() const override { return connection_->fd(); }
+    bool Lost() const override { return connection_->Lost(); }
+    void TakeQueued(std::vector<NativeEvent>& out) override;
+    bool PrepareToWait() override { return true; }  // TakeQueued's XPending flushed
+    void FinishWait(bool readable) override;
 
     std::unique_ptr<DisplayConnection> connection_;
     std::unique_ptr<Stage> stage_;  // the screen: its area is the origin of screen coordinates
     std::vector<std::string> arguments_;
     bool takes_input_;
-    std::unique_ptr<TerminationSignals> signals_;
     int dpi_;
     FramePresenter presenter_;
     BlankCursor blank_cursor_;
-    WindowRegistry windows_;
+    X11Windows windows_;
+    posix::EventLoop loop_;
+    common::WindowRules rules_;
     EventTranslator translator_;
-    std::vector<NativeEvent> own_events_;  // raised here rather than by the server
-    WindowHandle active_ = 0;              // the window with the keyboard focus
-    bool keyboard_grabbed_ = false;
 };
 
 }  // namespace ui::x11

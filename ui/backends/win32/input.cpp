@@ -1,4 +1,4 @@
-#include "ui/backends/win32/input_translation.h"
+#include "ui/backends/win32/input.h"
 
 namespace ui::win32 {
 namespace {

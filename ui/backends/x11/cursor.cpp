@@ -1,4 +1,4 @@
-#include "ui/backends/x11/blank_cursor.h"
+#include "ui/backends/x11/cursor.h"
 
 namespace ui::x11 {
 

@@ -1,4 +1,4 @@
-#include "ui/backends/win32/display_density.h"
+#include "ui/backends/win32/density.h"
 
 #include "ui/backends/win32/system_function.h"
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 // (GoogleTest before the X headers: X.h defines None, which GoogleTest uses as a name.)
-#include "ui/backends/x11/event_translator.h"
-#include "ui/backends/x11/key_mapping.h"
+#include "ui/backends/x11/input.h"
+
+#include "tests/backend_common/recording_primitives.h"
+#include "ui/backends/common/keysyms.h"
 
 #include "ui/keys.h"
 
@@ -15,13 +17,13 @@ constexpr Window kHost = 0x600001;
 constexpr Window kStranger = 0x700001;
 
 // Key events of this fixture carry the key symbol itself as their key code.
-KeySym SymbolFromKeycode(const XKeyEvent& event) { return event.keycode; }
+std::uint32_t SymbolFromKeycode(const XKeyEvent& event) { return event.keycode; }
 
 class EventTranslatorTest : public ::testing::Test {
 protected:
-    EventTranslatorTest() : translator_(windows_, &SymbolFromKeycode) {
-        windows_.Add(kOurs, 0);
-        windows_.Add(kOwned, kOurs);
+    EventTranslatorTest() : translator_(rules_, &SymbolFromKeycode) {
+        rules_.Created(kOurs, 0, {});
+        rules_.Created(kOwned, kOurs, {});
     }
 
     std::vector<NativeEvent> Translate(const XEvent& event) {
@@ -75,7 +77,10 @@ protected:
         return e;
     }
 
-    WindowRegistry windows_;
+    common::RecordingPrimitives primitives_;
+    common::StageArea stage_{Rect::FromBounds(0, 0, 640, 480), false};
+    common::WindowRules rules_{primitives_, stage_, true, [](const NativeEvent&) {}};
+    common::WindowRegistry& windows_ = rules_.registry();
     EventTranslator translator_;
 };
 
@@ -181,7 +186,7 @@ TEST_F(EventTranslatorTest, KeysCarryTheirVirtualKeyAndShiftState) {
         {XK_Control_R, 0, vk::Control, ShiftState::Ctrl},
         {XK_Shift_L, 0, vk::Shift, ShiftState::Shift},
         {XK_F10, 0, vk::F10, 0},
-        {XK_EuroSign, 0, kUnknownVirtualKey, 0},
+        {XK_EuroSign, 0, common::kUnknownVirtualKey, 0},
     };
     for (const Case& c : cases) {
         const auto out = Translate(Key(kOwned, c.symbol, c.state));

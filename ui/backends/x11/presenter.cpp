@@ -1,4 +1,4 @@
-#include "ui/backends/x11/frame_presenter.h"
+#include "ui/backends/x11/presenter.h"
 
 #include "ui/backends/x11/xlib.h"
 

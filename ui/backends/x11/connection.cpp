@@ -1,4 +1,4 @@
-#include "ui/backends/x11/display_connection.h"
+#include "ui/backends/x11/connection.h"
 
 #include <sys/socket.h>
 

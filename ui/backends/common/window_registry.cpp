@@ -1,8 +1,8 @@
-#include "ui/backends/x11/window_registry.h"
+#include "ui/backends/common/window_registry.h"
 
 #include <algorithm>
 
-namespace ui::x11 {
+namespace ui::common {
 
 WindowRecord& WindowRegistry::Add(WindowHandle handle, WindowHandle owner) {
     Remove(handle);
@@ -62,4 +62,4 @@ std::vector<WindowHandle> WindowRegistry::MappedTopLevel() const {
     return mapped;
 }
 
-}  // namespace ui::x11
+}  // namespace ui::common

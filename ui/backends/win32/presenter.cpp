@@ -1,4 +1,4 @@
-#include "ui/backends/win32/frame_presenter.h"
+#include "ui/backends/win32/presenter.h"
 
 namespace ui::win32 {
 namespace {

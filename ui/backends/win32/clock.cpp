@@ -1,4 +1,4 @@
-#include "ui/backends/win32/tick_clock.h"
+#include "ui/backends/win32/clock.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
-#include "ui/backends/x11/system_colors.h"
+#include "ui/backends/common/system_colors.h"
 
 #include <array>
 
-namespace ui::x11 {
+namespace ui::common {
 namespace {
 
 constexpr TColor Bgr(unsigned r, unsigned g, unsigned b) { return (b << 16) | (g << 8) | r; }
@@ -31,4 +31,4 @@ TColor DefaultSystemColor(int index) {
     return kColors[static_cast<std::size_t>(index)];
 }
 
-}  // namespace ui::x11
+}  // namespace ui::common

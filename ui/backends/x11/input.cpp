@@ -1,6 +1,7 @@
-#include "ui/backends/x11/event_translator.h"
+#include "ui/backends/x11/input.h"
 
-#include "ui/backends/x11/key_mapping.h"
+#include "ui/backends/common/keysyms.h"
+#include "ui/backends/x11/keys.h"
 
 namespace ui::x11 {
 namespace {
@@ -14,18 +15,12 @@ NativeEvent EventFor(EventKind kind, Window window) {
 
 }  // namespace
 
-WindowRecord* EventTranslator::Live(Window window) {
-    WindowRecord* record = windows_.Find(window);
-    return record && record->alive ? record : nullptr;
-}
-
 void EventTranslator::Translate(const XEvent& event, std::vector<NativeEvent>& out) {
     switch (event.type) {
     case MotionNotify: {
         const XMotionEvent& motion = event.xmotion;
-        WindowRecord* record = Live(motion.window);
-        if (!record) return;
-        record->pointer_inside = true;
+        if (!rules_.Live(motion.window)) return;
+        rules_.PointerEntered(motion.window);
         NativeEvent move = EventFor(EventKind::PointerMove, motion.window);
         move.position = {motion.x, motion.y};
         move.shift = ShiftFromState(motion.state);
@@ -39,7 +34,7 @@ void EventTranslator::Translate(const XEvent& event, std::vector<NativeEvent>& o
     case KeyPress: Key(event.xkey, out); return;
     case kExposeEvent: {
         const XExposeEvent& expose = event.xexpose;
-        if (!Live(expose.window)) return;
+        if (!rules_.Live(expose.window)) return;
         NativeEvent exposed = EventFor(EventKind::Expose, expose.window);
         exposed.area = Rect::FromBounds(expose.x, expose.y, expose.width, expose.height);
         out.push_back(exposed);
@@ -51,11 +46,10 @@ void EventTranslator::Translate(const XEvent& event, std::vector<NativeEvent>& o
 }
 
 void EventTranslator::Crossing(const XCrossingEvent& event, std::vector<NativeEvent>& out) {
-    WindowRecord* record = Live(event.window);
-    if (!record) return;
+    if (!rules_.Live(event.window)) return;
     if (event.type == EnterNotify) {
         if (event.mode != NotifyNormal) return;
-        record->pointer_inside = true;
+        rules_.PointerEntered(event.window);
         NativeEvent move = EventFor(EventKind::PointerMove, event.window);
         move.position = {event.x, event.y};
         move.shift = ShiftFromState(event.state);
@@ -66,14 +60,11 @@ void EventTranslator::Crossing(const XCrossingEvent& event, std::vector<NativeEv
     // taking the pointer has not moved it. A grab ending with the pointer
     // elsewhere has.
     if (event.detail == NotifyInferior || event.mode == NotifyGrab) return;
-    record->pointer_inside = false;
-    if (!record->leave_requested) return;
-    record->leave_requested = false;
-    out.push_back(EventFor(EventKind::PointerLeave, event.window));
+    if (rules_.PointerLeft(event.window)) out.push_back(EventFor(EventKind::PointerLeave, event.window));
 }
 
 void EventTranslator::Button(const XButtonEvent& event, std::vector<NativeEvent>& out) {
-    if (!Live(event.window)) return;
+    if (!rules_.Live(event.window)) return;
     MouseButton button;
     switch (event.button) {
     case Button1: button = MouseButton::Left; break;
@@ -90,24 +81,24 @@ void EventTranslator::Button(const XButtonEvent& event, std::vector<NativeEvent>
 }
 
 void EventTranslator::Key(const XKeyEvent& event, std::vector<NativeEvent>& out) {
-    if (!Live(event.window)) return;
+    if (!rules_.Live(event.window)) return;
     NativeEvent key = EventFor(EventKind::KeyDown, event.window);
-    key.key = VirtualKeyFromKeysym(keysym_of_(event));
+    key.key = common::VirtualKeyFromKeysym(keysym_of_(event));
     key.shift = ShiftFromState(event.state);
-    key.shift.bits |= ShiftOfModifierKey(key.key);
+    key.shift.bits |= common::ShiftOfModifierKey(key.key);
     out.push_back(key);
 }
 
 void EventTranslator::Destroy(const XDestroyWindowEvent& event, std::vector<NativeEvent>& out) {
     // Our own window destroyed from outside (its host's destruction takes
     // its children first), or the host itself.
-    if (WindowRecord* record = Live(event.window)) {
-        record->alive = false;
+    if (rules_.Live(event.window)) {
+        rules_.DestroyedFromOutside(event.window);
         out.push_back(EventFor(EventKind::Destroyed, event.window));
         return;
     }
-    for (WindowHandle hosted : windows_.HostedBy(event.window)) {
-        windows_.Find(hosted)->alive = false;
+    for (WindowHandle hosted : rules_.registry().HostedBy(event.window)) {
+        rules_.DestroyedFromOutside(hosted);
         out.push_back(EventFor(EventKind::Destroyed, hosted));
     }
 }

@@ -2,7 +2,7 @@
 // backend, without windows.
 #include <gtest/gtest.h>
 
-#include "ui/backends/win32/input_translation.h"
+#include "ui/backends/win32/input.h"
 #include "ui/backends/win32/text_encoding.h"
 #include "ui/keys.h"
 

@@ -1,9 +1,8 @@
+#include "ui/backends/common/window_registry.h"
+
 #include <gtest/gtest.h>
 
-// (GoogleTest before the X headers: X.h defines None, which GoogleTest uses as a name.)
-#include "ui/backends/x11/window_registry.h"
-
-namespace ui::x11 {
+namespace ui::common {
 namespace {
 
 using Handles = std::vector<WindowHandle>;
@@ -61,4 +60,4 @@ TEST(WindowRegistry, RemovedWindowsAreForgotten) {
 }
 
 }  // namespace
-}  // namespace ui::x11
+}  // namespace ui::common

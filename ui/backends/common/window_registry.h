@@ -1,7 +1,7 @@
-// What the backend knows of each native window it made: who owns it, what
-// it was placed in, whether it shows, and the state of its pointer
-// tracking. No X calls here; the backend and the event translation read
-// and update it.
+// What a backend that manages its windows itself knows of each native
+// window it made: who owns it, what it was placed in, whether it shows, and
+// the state of its pointer tracking. No window-system calls here: the
+// window rules, the backend and its input translation read and update it.
 #pragma once
 
 #include <vector>
@@ -9,7 +9,7 @@
 #include "ui/geometry.h"
 #include "ui/types.h"
 
-namespace ui::x11 {
+namespace ui::common {
 
 struct WindowRecord {
     WindowHandle handle = 0;
@@ -46,4 +46,4 @@ private:
     std::vector<WindowRecord> records_;  // in creation order
 };
 
-}  // namespace ui::x11
+}  // namespace ui::common

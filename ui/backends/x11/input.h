@@ -18,21 +18,22 @@
 
 #include "ui/backends/x11/xlib.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "ui/backend.h"
-#include "ui/backends/x11/window_registry.h"
+#include "ui/backends/common/window_rules.h"
 
 namespace ui::x11 {
 
 // The key symbol a key event's key reads as without modifiers.
-using KeysymLookup = std::function<KeySym(const XKeyEvent&)>;
+using KeysymLookup = std::function<std::uint32_t(const XKeyEvent&)>;
 
 class EventTranslator {
 public:
-    EventTranslator(WindowRegistry& windows, KeysymLookup keysym_of)
-        : windows_(windows), keysym_of_(std::move(keysym_of)) {}
+    EventTranslator(common::WindowRules& rules, KeysymLookup keysym_of)
+        : rules_(rules), keysym_of_(std::move(keysym_of)) {}
 
     // Appends what `event` means to `out` (nothing, for most events).
     void Translate(const XEvent& event, std::vector<NativeEvent>& out);
@@ -42,9 +43,8 @@ private:
     void Button(const XButtonEvent& event, std::vector<NativeEvent>& out);
     void Key(const XKeyEvent& event, std::vector<NativeEvent>& out);
     void Destroy(const XDestroyWindowEvent& event, std::vector<NativeEvent>& out);
-    WindowRecord* Live(Window window);
 
-    WindowRegistry& windows_;
+    common::WindowRules& rules_;
     KeysymLookup keysym_of_;
 };
 
