@@ -65,16 +65,24 @@ base::Result<Options> ParseOptions(const std::vector<std::string>& args,
         }
     }
 
+    if (window_id) {
+        options.target = {Target::Kind::GivenWindow, *window_id};
+        return options;
+    }
+    if (own && !root) {
+        options.target = {Target::Kind::OwnWindow, 0};
+        return options;
+    }
+
+    // The daemon's window is looked at only when it is the one chosen: a
+    // stale or wrong value does not stop -window-id or -window.
     std::optional<unsigned long> daemon_window;
     if (xscreensaver_window && !xscreensaver_window->empty()) {
         daemon_window = WindowId(*xscreensaver_window);
         if (!daemon_window) return base::make_error("XSCREENSAVER_WINDOW is not a window id: " + *xscreensaver_window);
     }
-
-    if (window_id) options.target = {Target::Kind::GivenWindow, *window_id};
-    else if (root && daemon_window) options.target = {Target::Kind::GivenWindow, *daemon_window};
+    if (daemon_window) options.target = {Target::Kind::GivenWindow, *daemon_window};
     else if (root) options.target = {Target::Kind::RootWindow, 0};
-    else if (daemon_window && !own) options.target = {Target::Kind::GivenWindow, *daemon_window};
     else options.target = {Target::Kind::OwnWindow, 0};
     return options;
 }

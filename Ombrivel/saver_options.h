@@ -35,8 +35,10 @@ struct Options {
 };
 
 // `args` without the program name; `xscreensaver_window` is the variable's
-// value, or nothing when it is not set. An error's message says what was
-// wrong (an unknown option, a window id that is not one).
+// value, or nothing when it is not set. The variable is read only when its
+// window is the one chosen (no option, or -root): with -window-id or -window
+// a value that is not a window id does not matter. An error's message says
+// what was wrong (an unknown option, a window id that is not one).
 base::Result<Options> ParseOptions(const std::vector<std::string>& args,
                                    const std::optional<std::string>& xscreensaver_window);
 

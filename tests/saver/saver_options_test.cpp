@@ -29,13 +29,21 @@ TEST(SaverOptions, TheWindowComesFromTheOptionThenTheRootThenTheVariable) {
         {{"-root"}, std::nullopt, Kind::RootWindow, 0},
         {{"--root"}, "0x2600007", Kind::GivenWindow, 0x2600007},  // the daemon's window is the hack's root
         {{"-root", "-window-id", "5"}, "0x2600007", Kind::GivenWindow, 5},
+        // The variable is read only when its window is the one chosen: a
+        // wrong value does not stop a window given or asked for.
+        {{"-window-id", "5"}, "garbage", Kind::GivenWindow, 5},
+        {{"--window-id=0x1a"}, "0", Kind::GivenWindow, 26},
+        {{"-root", "-window-id", "5"}, "0x20000000", Kind::GivenWindow, 5},
+        {{"-window"}, "garbage", Kind::OwnWindow, 0},
+        {{"--window"}, "0x", Kind::OwnWindow, 0},
     };
     for (const Case& c : cases) {
         std::string shown;
         for (const auto& a : c.args) shown += a + " ";
         shown += "XSCREENSAVER_WINDOW=" + c.variable.value_or("(unset)");
         const auto parsed = saver::ParseOptions(c.args, c.variable);
-        ASSERT_TRUE(parsed) << shown << ": " << parsed.error().message;
+        EXPECT_TRUE(parsed) << shown << ": " << parsed.error().message;
+        if (!parsed) continue;
         EXPECT_EQ(parsed->target.kind, c.kind) << shown;
         EXPECT_EQ(parsed->target.window, c.window) << shown;
         EXPECT_FALSE(parsed->help) << shown;
@@ -59,6 +67,9 @@ TEST(SaverOptions, WrongCommandLinesAreRefusedWithTheReason) {
         {{"-window-id", "0x20000000"}, std::nullopt, "not a window id: 0x20000000"},  // wider than an XID
         {{"-window-id", "-5"}, std::nullopt, "not a window id: -5"},
         {{}, "garbage", "XSCREENSAVER_WINDOW is not a window id: garbage"},
+        {{"-root"}, "garbage", "XSCREENSAVER_WINDOW is not a window id: garbage"},
+        {{"--root"}, "0x20000000", "XSCREENSAVER_WINDOW is not a window id: 0x20000000"},
+        {{"-window", "-root"}, "0", "XSCREENSAVER_WINDOW is not a window id: 0"},  // -root wins over -window
     };
     for (const Wrong& c : cases) {
         const auto parsed = saver::ParseOptions(c.args, c.variable);
