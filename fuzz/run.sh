@@ -19,11 +19,9 @@ cd "$root"
 build=${BUILD_DIR:-build/clang-fuzz}
 name=${target%_fuzzer}
 corpus="$root/fuzz/corpus/$name"
-sanitize="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer"
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" >/dev/null
+# clang with libFuzzer, ASan and UBSan: the clang-fuzz preset of CMakePresets.json.
+cmake --preset clang-fuzz -B "$build" >/dev/null
 cmake --build "$build" --target "$target" -j2
 
 mkdir -p "$root/fuzz-out"

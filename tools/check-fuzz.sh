@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A short run of every fuzz target on its seed corpus (fuzz/run.sh builds
-# them with clang in build/clang-fuzz). SECONDS per target, 20 by default.
+# them with clang in build/clang-fuzz: the clang-fuzz preset of
+# CMakePresets.json). SECONDS per target, 20 by default.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

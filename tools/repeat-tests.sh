@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs the whole test suite of build/ again and again, as the README's test
-# command runs it (unit and scenario tests in parallel, then the end-to-end
-# tests one at a time), and stops at the first run that fails: a test that
-# fails once in N runs is a test to fix.
+# Runs the whole test suite of build/ again and again, as tools/test.sh runs
+# it (unit and scenario tests in parallel, then the end-to-end tests one at a
+# time: the test presets no-e2e and e2e), and stops at the first run that
+# fails: a test that fails once in N runs is a test to fix.
 #
 #   tools/repeat-tests.sh [RUNS] [--load]
 #
@@ -37,7 +37,7 @@ if [ "$load" = 1 ]; then
   (
     scratch=$(mktemp -d)
     trap 'rm -rf "$scratch"' EXIT
-    cmake -S "$root" -B "$scratch" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --preset release -B "$scratch" >/dev/null
     while :; do
       cmake --build "$scratch" -j1 >/dev/null 2>&1 || true
       cmake --build "$scratch" --target clean >/dev/null 2>&1 || true
@@ -51,8 +51,8 @@ jobs=$(nproc)
 for ((k = 1; k <= runs; k++)); do
   log="$logs/run-$k.log"
   start=$(date +%s)
-  if ctest --test-dir build --output-on-failure -j"$jobs" -LE e2e >"$log" 2>&1 &&
-     ctest --test-dir build --output-on-failure -L e2e >>"$log" 2>&1; then
+  if ctest --preset no-e2e -j"$jobs" >"$log" 2>&1 &&
+     ctest --preset e2e >>"$log" 2>&1; then
     echo "run $k: passed in $(( $(date +%s) - start )) s"
   else
     echo "run $k: FAILED after $(( $(date +%s) - start )) s (see $log):"
