@@ -15,12 +15,18 @@
 #                         sets WL_BG_PID to CMD's own pid (`as_user CMD &`
 #                         would give the pid of a subshell around it)
 #   user_command CMD...   sets the array WL_COMMAND to that command line
+#                         None of these bounds CMD's time: wrap it in
+#                         `timeout` where it could hang.
 #   screenshot FILE       a PNG of the whole screen, at its scale (sway:
-#                         grim; Weston: weston-screenshooter)
+#                         grim, which also takes an output's name after
+#                         FILE; Weston: weston-screenshooter)
 #   png_size FILE         prints "WIDTH HEIGHT" of a PNG
 #   pixel FILE X Y        prints "R G B" (0-255) of one pixel (ImageMagick)
 #   user_processes        lists the processes of the user that still run
 #   wait_until SECONDS CMD...   polls CMD every 50 ms; false on timeout
+#   wayland_session_begin / wayland_session_end
+#                         what start_sway/start_weston and stop_sway/
+#                         stop_weston do around the compositor
 #   wayland_cleanup       kills every process of the user and removes the
 #                         session's folder. Set as the EXIT trap when this
 #                         file is sourced; a script with its own EXIT trap
