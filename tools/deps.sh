@@ -13,6 +13,7 @@ build_packages=(
   cmake g++ make pkg-config
   libdeflate-dev zlib1g-dev          # inflate: libdeflate on Linux, zlib as the second seam
   libx11-dev libxext-dev libxfixes-dev libxrandr-dev   # the X11 backend
+  libwayland-dev libwayland-bin libxkbcommon-dev wayland-protocols  # the Wayland backend (wayland-scanner, xdg-shell, viewporter)
   libgtest-dev libbenchmark-dev libpng-dev             # tests; libpng is only the benchmark's yardstick
   dpkg-dev                                              # the Debian package's dependencies (dpkg-shlibdeps)
 )
@@ -23,6 +24,7 @@ test_packages=(
   wine wine64 icoutils binutils-mingw-w64-i686          # the Windows builds under Wine, resource checks
   wine32:i386 qemu-user-static                          # the 32-bit product: 32-bit Wine, run by qemu
   xscreensaver xsecurelock x11-xserver-utils            # the saver run by the real daemons (xhost)
+  sway swayidle weston wtype grim                       # end-to-end tests in real Wayland compositors
   procps                                                # pgrep, pkill (not in minimal images)
   lintian                                               # the Debian package's check
   valgrind
@@ -54,6 +56,9 @@ if ((${#missing[@]})); then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# wlroots' protocols (the layer shell) come from its source package.
+$SUDO bash "$here/wlroots-protocols.sh"
 
 if ((for_tests)); then
   $SUDO bash "$here/i386-emulation.sh"

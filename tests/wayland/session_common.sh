@@ -1,0 +1,202 @@
+# Sourced by sway_session.sh and weston_session.sh: what a headless
+# compositor session of the end-to-end tests needs around the compositor.
+#
+# Compositors and the programs shown in them run as an ordinary user of
+# their own, ombrivel-wl (sway refuses to run as root), made once with no
+# home and no login. Each session gets a fresh folder (in /tmp, which that
+# user can reach; a TMPDIR under /root would not do) with the user's
+# XDG_RUNTIME_DIR (runtime/, mode 0700, the user's) and HOME (home/).
+#
+#   as_user CMD...        runs CMD as that user in the session: a clean
+#                         environment with PATH, HOME, XDG_RUNTIME_DIR,
+#                         WAYLAND_DISPLAY (and SWAYSOCK in sway), plus the
+#                         sanitizers' options and OMBRIVEL_* when set.
+#   as_user_bg LOG CMD... the same in the background, its output in LOG;
+#                         sets WL_BG_PID to CMD's own pid (`as_user CMD &`
+#                         would give the pid of a subshell around it)
+#   user_command CMD...   sets the array WL_COMMAND to that command line
+#                         None of these bounds CMD's time: wrap it in
+#                         `timeout` where it could hang.
+#   screenshot FILE       a PNG of the whole screen, at its scale (sway:
+#                         grim, which also takes an output's name after
+#                         FILE; Weston: weston-screenshooter)
+#   png_size FILE         prints "WIDTH HEIGHT" of a PNG
+#   pixel FILE X Y        prints "R G B" (0-255) of one pixel (ImageMagick)
+#   user_processes        lists the processes of the user that still run
+#   wait_until SECONDS CMD...   polls CMD every 50 ms; false on timeout
+#   wayland_session_begin / wayland_session_end
+#                         what start_sway/start_weston and stop_sway/
+#                         stop_weston do around the compositor
+#   wayland_cleanup       kills every process of the user and removes the
+#                         session's folder. Set as the EXIT trap when this
+#                         file is sourced; a script with its own EXIT trap
+#                         calls it from there.
+#
+# Only one session at a time can use the user: every CTest test that
+# sources these scripts takes RESOURCE_LOCK wayland_user, and a session
+# that starts stops whatever an earlier, killed run left of the user.
+#
+# Needs root (to create the user and to switch to it): scripts exit 77
+# (skipped) otherwise.
+
+if [ -z "${WAYLAND_SESSION_COMMON:-}" ]; then
+WAYLAND_SESSION_COMMON=1
+
+readonly WL_USER=ombrivel-wl
+WL_DIR=               # the session's folder: runtime/, home/, logs
+WL_COMPOSITOR=        # sway or weston while one runs
+WL_COMPOSITOR_PID=
+WL_RUNTIME_DIR=
+WL_HOME=
+
+wait_until() {
+    local seconds=$1
+    shift
+    local tries=$((seconds * 20))
+    local i
+    for ((i = 0; i < tries; i++)); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# The user, made once. Exits 77 without root.
+wayland_user_ready() {
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "SKIP: the compositor runs as the user $WL_USER; switching to it needs root"
+        exit 77
+    fi
+    id "$WL_USER" >/dev/null 2>&1 ||
+        useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$WL_USER" ||
+        {
+            echo "FAIL: cannot create the user $WL_USER" >&2
+            return 1
+        }
+}
+
+# The user's processes that still run. A zombie has ended: a client whose
+# compositor died first (weston-desktop-shell) waits as one until whoever
+# adopted it reaps it.
+user_processes() { ps -u "$WL_USER" -o pid=,stat=,args= | awk '$2 !~ /^Z/'; }
+no_user_process() { [ -z "$(user_processes)" ]; }
+
+# Kills every process of the user: politely, then for good.
+kill_user_processes() {
+    pkill -TERM -u "$WL_USER" 2>/dev/null || return 0
+    wait_until 3 no_user_process && return 0
+    pkill -KILL -u "$WL_USER" 2>/dev/null
+    wait_until 2 no_user_process
+}
+
+# A fresh session folder; stops what an earlier run left of the user.
+wayland_session_begin() {
+    wayland_user_ready || return 1
+    if ! no_user_process; then
+        echo "note: stopping what an earlier run left of $WL_USER:" >&2
+        user_processes >&2
+        kill_user_processes || {
+            echo "FAIL: processes of $WL_USER will not end" >&2
+            return 1
+        }
+    fi
+    unset WAYLAND_DISPLAY SWAYSOCK
+    WL_DIR=$(mktemp -d /tmp/ombrivel-wayland.XXXXXX) || return 1
+    chmod 711 "$WL_DIR"
+    WL_RUNTIME_DIR=$WL_DIR/runtime
+    WL_HOME=$WL_DIR/home
+    install -d -m 700 -o "$WL_USER" -g "$(id -g "$WL_USER")" "$WL_RUNTIME_DIR" "$WL_HOME"
+}
+
+user_command() {
+    local -a vars=(PATH=/usr/local/bin:/usr/bin:/bin HOME="$WL_HOME" XDG_RUNTIME_DIR="$WL_RUNTIME_DIR"
+        LANG=C.UTF-8)
+    [ -n "${WAYLAND_DISPLAY:-}" ] && vars+=(WAYLAND_DISPLAY="$WAYLAND_DISPLAY")
+    [ -n "${SWAYSOCK:-}" ] && vars+=(SWAYSOCK="$SWAYSOCK")
+    local name
+    for name in $(compgen -e); do
+        case $name in
+        ASAN_OPTIONS | UBSAN_OPTIONS | LSAN_OPTIONS | OMBRIVEL_*) vars+=("$name=${!name}") ;;
+        esac
+    done
+    # setpriv and env exec what follows: one process, CMD's pid.
+    WL_COMMAND=(setpriv --reuid="$WL_USER" --regid="$WL_USER" --init-groups env -i "${vars[@]}" "$@")
+}
+
+as_user() {
+    user_command "$@"
+    "${WL_COMMAND[@]}"
+}
+
+as_user_bg() {
+    local log=$1
+    shift
+    user_command "$@"
+    "${WL_COMMAND[@]}" >"$log" 2>&1 &
+    WL_BG_PID=$!
+}
+
+# Prints "WIDTH HEIGHT" from a PNG's header; false for anything else.
+png_size() {
+    local -a b
+    read -r -a b < <(od -An -tu1 -w24 -N24 "$1" 2>/dev/null)
+    [ "${#b[@]}" -eq 24 ] && [ "${b[1]}-${b[2]}-${b[3]}-${b[12]}${b[13]}${b[14]}${b[15]}" = "80-78-71-73726882" ] ||
+        return 1
+    echo "$(((b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19])) $(((b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23]))"
+}
+
+# ImageMagick by absolute path: a `convert` earlier on PATH may be another.
+pixel() {
+    local at="p{$2,$3}"
+    /usr/bin/convert "$1" -format "%[fx:int(255*$at.r+0.5)] %[fx:int(255*$at.g+0.5)] %[fx:int(255*$at.b+0.5)]" info:
+}
+
+screenshot() {
+    case $WL_COMPOSITOR in
+    sway) sway_screenshot "$@" ;;
+    weston) weston_screenshot "$@" ;;
+    *)
+        echo "screenshot: no compositor runs" >&2
+        return 1
+        ;;
+    esac
+}
+
+# Ends the session: the compositor and everything else of the user, then
+# the folder (KEEP_WORK=1 keeps it, to look at the logs).
+wayland_session_end() {
+    if [ -n "$WL_COMPOSITOR_PID" ]; then
+        kill "$WL_COMPOSITOR_PID" 2>/dev/null
+        wait_until 3 not_alive "$WL_COMPOSITOR_PID"
+        kill -9 "$WL_COMPOSITOR_PID" 2>/dev/null
+        wait "$WL_COMPOSITOR_PID" 2>/dev/null
+    fi
+    WL_COMPOSITOR_PID=
+    WL_COMPOSITOR=
+    unset WAYLAND_DISPLAY SWAYSOCK
+    kill_user_processes
+    if [ -n "$WL_DIR" ]; then
+        if [ -n "${KEEP_WORK:-}" ]; then echo "kept $WL_DIR" >&2; else rm -rf "$WL_DIR"; fi
+    fi
+    WL_DIR=
+    WL_RUNTIME_DIR=
+    WL_HOME=
+    return 0
+}
+
+# A process that ended but was not waited for yet is a zombie: ended too.
+not_alive() { ! kill -0 "$1" 2>/dev/null || [[ "$(ps -o stat= -p "$1" 2>/dev/null)" == Z* ]]; }
+
+wayland_cleanup() {
+    declare -F pointer_stop >/dev/null && pointer_stop
+    wayland_session_end
+}
+trap wayland_cleanup EXIT
+# A signal ends the script through its EXIT trap (bash runs none when a
+# signal kills it outright, as SIGPIPE does when its reader goes away).
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 141' PIPE
+trap 'exit 143' TERM
+
+fi

@@ -1,0 +1,177 @@
+# Sourced by the Wayland end-to-end scripts: a private sway, headless, run
+# as the ordinary user of session_common.sh, with keys from wtype, the
+# pointer from wl_virtual_pointer and screenshots from grim. Every wait is
+# bounded.
+#
+#   start_sway [MODE [SCALE [MODE2 [SCALE2]]]]
+#       sway with one output HEADLESS-1 of MODE (physical pixels, default
+#       1280x720) at SCALE (default 1): its logical size is MODE / SCALE,
+#       so 2560x1440 at 2 is 1280x720 logical and screenshots 2560x1440.
+#       With MODE2, a second output HEADLESS-2 right of the first. Lines in
+#       SWAY_EXTRA_CONFIG are added to the config. Sets WAYLAND_DISPLAY,
+#       SWAYSOCK (exported for as_user) and WL_COMPOSITOR_PID.
+#   stop_sway             ends sway and everything of the user
+#   swaymsg_ ARGS...      swaymsg to this sway
+#   focused_output        prints the name of the focused output
+#   sway_screenshot FILE [OUTPUT]   grim: the whole layout, or one output
+#   key ARGS...           wtype ARGS (`key -k F12`, `key -M ctrl -k q`, `key text`)
+#   pointer_start [--output NAME] [--extent W H]
+#   pointer CMD           one command to wl_virtual_pointer (abs X Y, rel DX DY,
+#                         press|release left|right|middle, wheel N): false when
+#                         it did not answer `ok` within 5 s. The first use
+#                         starts the client on the first output when
+#                         pointer_start was not called.
+#   pointer_stop
+# The test sets WL_VIRTUAL_POINTER to the wl_virtual_pointer program.
+#
+# What sway 1.7 (Debian 12) does here, found by trying:
+# - It refuses to run as root ("Unable to drop root ..."), hence the user.
+# - WLR_BACKENDS=headless is all it needs without a seat: no logind, no
+#   seatd, no WLR_LIBINPUT_NO_DEVICES (the libinput backend is not loaded).
+#   Without WLR_BACKENDS it tries libseat and a VT and fails. With no DRM
+#   device wlroots falls back to pixman by itself; WLR_RENDERER=pixman says
+#   so up front. XDG_RUNTIME_DIR must be set (it aborts otherwise).
+# - Outputs are named HEADLESS-1, HEADLESS-2, ...; WLR_HEADLESS_OUTPUTS=N
+#   makes N of them (1280x720 each unless the config says otherwise). An
+#   `output NAME mode WxH` of any size is taken as a custom mode; the scale
+#   divides it into the logical size, and outputs without a position line
+#   up left to right in logical pixels.
+# - The socket is chosen by libwayland: wayland-1 in a fresh runtime
+#   folder (1.21 starts counting at 1), next to sway-ipc.UID.PID.sock;
+#   swaymsg needs SWAYSOCK pointing at the latter.
+# - Xwayland is not installed: `xwayland disable` keeps the log quiet.
+# - Without a bar and without `output * bg` (which would start swaybg)
+#   the empty screen is grey 63,63,63.
+# - grim works on the pixman renderer (wlr-screencopy): `grim -` writes
+#   the PNG to standard output, at the output's scale (2560x1440 for a
+#   1280x720 logical output at scale 2); the whole layout of outputs of
+#   different scales is drawn at the largest one.
+# - There is no input device at all until a client makes one: the seat
+#   has capabilities 0. wtype adds a "virtual keyboard" for its run (keys
+#   reach the focused client and sway's own bindsym), wl_virtual_pointer a
+#   "virtual pointer" (version 2 of the protocol: tied to one output).
+#   Pointer motion moves the focus between outputs (focus_follows_mouse),
+#   and `bindsym --whole-window button1` fires over an empty workspace.
+# - swayidle works (org_kde_kwin_idle): with no input, `timeout 1` fires
+#   after a second; virtual pointer motion makes it resume. Its D-Bus
+#   complaints (no logind) are harmless.
+
+. "$(dirname "${BASH_SOURCE[0]}")/session_common.sh"
+
+WL_POINTER_PID=
+WL_POINTER_TO=
+WL_POINTER_FROM=
+
+start_sway() {
+    local mode=${1:-1280x720} scale=${2:-1} mode2=${3:-} scale2=${4:-1}
+    wayland_session_begin || return 1
+    local outputs=1 config=$WL_HOME/sway.config
+    {
+        echo "# written by sway_session.sh for one end-to-end test"
+        echo "xwayland disable"
+        echo "default_border none"
+        echo "default_floating_border none"
+        echo "output HEADLESS-1 mode $mode scale $scale position 0 0"
+        if [ -n "$mode2" ]; then
+            outputs=2
+            echo "output HEADLESS-2 mode $mode2 scale $scale2 position $((${mode%x*} / scale)) 0"
+        fi
+        [ -n "${SWAY_EXTRA_CONFIG:-}" ] && printf '%s\n' "$SWAY_EXTRA_CONFIG"
+    } >"$config"
+    chown "$WL_USER" "$config"
+
+    as_user_bg "$WL_DIR/sway.log" env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=$outputs \
+        sway --config "$config"
+    WL_COMPOSITOR_PID=$WL_BG_PID
+    WL_COMPOSITOR=sway
+    if ! wait_until 10 sway_sockets; then
+        echo "sway did not start:" >&2
+        tail -n 20 "$WL_DIR/sway.log" >&2
+        stop_sway
+        return 1
+    fi
+    export WAYLAND_DISPLAY SWAYSOCK
+    if ! wait_until 10 sway_outputs_active "$outputs"; then
+        echo "sway's outputs did not come up:" >&2
+        swaymsg_ -t get_outputs -p >&2
+        tail -n 20 "$WL_DIR/sway.log" >&2
+        stop_sway
+        return 1
+    fi
+}
+
+# True once both of sway's sockets are there; sets their names.
+sway_sockets() {
+    local socket
+    WAYLAND_DISPLAY=
+    SWAYSOCK=
+    for socket in "$WL_RUNTIME_DIR"/wayland-*; do
+        [ -S "$socket" ] && WAYLAND_DISPLAY=${socket##*/}
+    done
+    for socket in "$WL_RUNTIME_DIR"/sway-ipc.*.sock; do
+        [ -S "$socket" ] && SWAYSOCK=$socket
+    done
+    [ -n "$WAYLAND_DISPLAY" ] && [ -n "$SWAYSOCK" ]
+}
+
+sway_outputs_active() {
+    [ "$(swaymsg_ -t get_outputs -r 2>/dev/null | grep -c '"active": true')" -eq "$1" ]
+}
+
+stop_sway() {
+    pointer_stop
+    wayland_session_end
+}
+
+swaymsg_() { as_user timeout 5 swaymsg "$@"; }
+
+focused_output() { swaymsg_ -t get_outputs -p | sed -n 's/^Output \([^ ]*\) .*(focused)$/\1/p'; }
+
+sway_screenshot() {
+    local file=$1 output=${2:-}
+    if [ -n "$output" ]; then
+        as_user timeout 10 grim -o "$output" - >"$file"
+    else
+        as_user timeout 10 grim - >"$file"
+    fi
+}
+
+key() { as_user timeout 10 wtype "$@"; }
+
+pointer_start() {
+    pointer_stop
+    if [ -z "${WL_VIRTUAL_POINTER:-}" ]; then
+        echo "pointer: WL_VIRTUAL_POINTER does not name the wl_virtual_pointer program" >&2
+        return 1
+    fi
+    user_command "$WL_VIRTUAL_POINTER" "$@"
+    coproc WL_POINTER_PROC { exec "${WL_COMMAND[@]}" 2>"$WL_DIR/pointer.err"; }
+    # Copies of its pid and pipes (bash forgets a coprocess's when it ends);
+    # the originals are closed, so that closing the copy ends its input.
+    WL_POINTER_PID=$WL_POINTER_PROC_PID
+    local to=${WL_POINTER_PROC[1]} from=${WL_POINTER_PROC[0]}
+    exec {WL_POINTER_TO}>&"$to" {WL_POINTER_FROM}<&"$from"
+    exec {to}>&- {from}<&-
+}
+
+pointer() {
+    [ -n "$WL_POINTER_PID" ] || pointer_start || return 1
+    local reply=
+    # In a subshell: a write to a client that has ended kills only that.
+    if (printf '%s\n' "$*" >&"$WL_POINTER_TO") 2>/dev/null &&
+        IFS= read -r -t 5 reply <&"$WL_POINTER_FROM" && [ "$reply" = ok ]; then
+        return 0
+    fi
+    echo "pointer $*: ${reply:-no answer}; $(cat "$WL_DIR/pointer.err" 2>/dev/null)" >&2
+    pointer_stop  # the next command starts a new client
+    return 1
+}
+
+# Ends the client: at the end of its input it removes its pointer and exits.
+pointer_stop() {
+    [ -n "$WL_POINTER_PID" ] || return 0
+    exec {WL_POINTER_TO}>&- {WL_POINTER_FROM}<&-
+    wait_until 3 not_alive "$WL_POINTER_PID" || kill "$WL_POINTER_PID" 2>/dev/null
+    wait "$WL_POINTER_PID" 2>/dev/null
+    WL_POINTER_PID=
+}
