@@ -36,6 +36,10 @@ void Control::SetVisible(bool value) {
     VisibilityChanged();
 }
 
+bool Control::BindEvent(std::string_view event, const AnyHandler& handler) {
+    return BindIf(event, "OnMouseEnter", handler, OnMouseEnter) || BindIf(event, "OnMouseLeave", handler, OnMouseLeave);
+}
+
 void Control::Invalidate() {
     if (visible_) form_.InvalidateRect(bounds_);
 }

@@ -38,6 +38,7 @@ public:
 
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
+    bool BindEvent(std::string_view event, const AnyHandler& handler) override;
 
     // Pictures and labels take the pointer while the left button is held
     // after a press over them.

@@ -36,6 +36,31 @@ void Form::Create() {
     if (visible_by_layout) Show();
 }
 
+void Form::CreateNativeWindow() {
+    NativeWindowParams params;
+    params.bounds = bounds_;
+    params.owner = app_.OwnerForNewWindow();
+    params.taskbar_button = params.owner == 0 && app_.MainFormOnTaskBar();
+    params.caption = caption_;
+    handle_ = app_.backend().create_window(params);
+}
+
+int Form::Density() const { return app_.backend().density(handle_); }
+
+Object& Form::Adopt(MadeObject made) {
+    if (auto* control = std::get_if<std::unique_ptr<Control>>(&made)) {
+        controls_.push_back(std::move(*control));
+        return *controls_.back();
+    }
+    timers_.push_back(std::move(std::get<std::unique_ptr<Timer>>(made)));
+    return *timers_.back();
+}
+
+bool Form::BindEvent(std::string_view event, const AnyHandler& handler) {
+    return BindIf(event, "OnCreate", handler, OnCreate) || BindIf(event, "OnClose", handler, OnClose) ||
+           BindIf(event, "OnKeyDown", handler, OnKeyDown);
+}
+
 // --- bounds ---
 
 void Form::SetLeft(int value) { ApplyBounds(bounds_.Offset(value - bounds_.left, 0)); }

@@ -15,6 +15,7 @@
 
 #include "ui/bitmap.h"
 #include "ui/control.h"
+#include "ui/control_registry.h"
 #include "ui/object.h"
 #include "ui/pointer_tracker.h"
 #include "ui/published.h"
@@ -79,6 +80,7 @@ public:
     TNotifyEvent OnCreate;
     TCloseEvent OnClose;
     TKeyEvent OnKeyDown;
+    bool BindEvent(std::string_view event, const AnyHandler& handler) override;
 
     // --- the platform's functions, as the program's handlers call them ---
     bool GetCursorPos(Point& P) const;
@@ -95,6 +97,14 @@ public:
 
     // --- used by the framework ---
     void Create();
+    // While the layout loads: the native window, for the bounds and caption
+    // set so far (hidden; owned by the main window once there is one); the
+    // density of the monitor it is on; the window's font height; and the
+    // controls and timers the layout makes, which the form keeps.
+    void CreateNativeWindow();
+    int Density() const;
+    void SetFontHeight(int height) { font_height_ = height; }
+    Object& Adopt(MadeObject made);
     const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
     void InvalidateRect(const Rect& rect);
     void NoteControlChanged(Control& control);
@@ -112,7 +122,6 @@ protected:
     virtual void Publish(Published& published) = 0;
 
 private:
-    friend class LayoutLoader;
     void ApplyBounds(const Rect& bounds);
     // The new bounds, without telling the platform (which made them).
     void TakeBounds(const Rect& bounds);

@@ -11,34 +11,22 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <type_traits>
-#include <variant>
+#include <string_view>
 
 #include "ui/object.h"
 
 namespace ui {
 
-class Image;
-class Label;
-class Timer;
-
-// What a field holds, so that a control missing from a damaged layout can
-// be made in its place and handlers never meet an unset field.
-enum class FieldKind { Picture, Label, Timer };
-
 class Published {
 public:
-    using AnyHandler = std::variant<TNotifyEvent, TKeyEvent, TCloseEvent>;
-
     // `field` is set to the control or timer of that name when the layout
-    // creates it (the layout's kind must match the field's type).
+    // creates it (the layout's kind must match the field's type). The
+    // field's kind (T::kLayoutKind) is kept, so that a control missing from
+    // a damaged layout can be made in its place and handlers never meet an
+    // unset field.
     template <class T>
     void Field(const std::string& name, T*& field) {
-        static_assert(std::is_same_v<T, Image> || std::is_same_v<T, Label> || std::is_same_v<T, Timer>);
-        constexpr FieldKind kind = std::is_same_v<T, Image>   ? FieldKind::Picture
-                                   : std::is_same_v<T, Label> ? FieldKind::Label
-                                                              : FieldKind::Timer;
-        fields_[name] = FieldSlot{kind,
+        fields_[name] = FieldSlot{T::kLayoutKind,
                                   [&field](Object* object) {
                                       T* typed = dynamic_cast<T*>(object);
                                       if (typed) field = typed;
@@ -61,7 +49,7 @@ public:
     }
 
     struct FieldSlot {
-        FieldKind kind;
+        std::string_view kind;  // the layout's name of the control kind: "picture", "label", "timer"
         std::function<bool(Object*)> assign;
         std::function<bool()> is_set;
     };

@@ -25,6 +25,13 @@ void Timer::SetOnTimer(TNotifyEvent handler) {
     Restart();
 }
 
+bool Timer::BindEvent(std::string_view event, const AnyHandler& handler) {
+    TNotifyEvent on_timer;
+    if (!BindIf(event, "OnTimer", handler, on_timer)) return false;
+    SetOnTimer(std::move(on_timer));
+    return true;
+}
+
 // A timer runs when it is enabled, has a positive interval and a handler.
 void Timer::Restart() {
     running_ = enabled_ && interval_ > 0 && static_cast<bool>(on_timer_);

@@ -10,6 +10,8 @@
 // and enabling restarts it.
 #pragma once
 
+#include <string_view>
+
 #include <optional>
 
 #include "ui/object.h"
@@ -21,6 +23,9 @@ class Application;
 
 class Timer : public Object {
 public:
+    // How layouts name this kind of item.
+    static constexpr std::string_view kLayoutKind = "timer";
+
     Timer(Application& app, std::string name);
     ~Timer() override;
 
@@ -31,6 +36,8 @@ public:
 
     const TNotifyEvent& OnTimer() const { return on_timer_; }
     void SetOnTimer(TNotifyEvent handler);
+    // "OnTimer"; binding it starts the count.
+    bool BindEvent(std::string_view event, const AnyHandler& handler) override;
 
     // For the run loop: when the next tick falls due (none when stopped),
     // and taking the waiting tick at `now`.

@@ -110,6 +110,22 @@ TEST(LayoutErrors, AMissingOrDamagedResourceStillGivesEveryField) {
     }
 }
 
+// A control of another kind than its field: one report, and the field gets
+// an empty control of its own kind all the same.
+TEST(LayoutErrors, AControlOfTheWrongKindIsReportedOnceAndStoodInFor) {
+    std::string text = MainLayout();
+    const auto label = text.find("label Label1");
+    text.replace(label, text.find("timer Timer1") - label, "timer Label1\n  interval 100\n");
+    Harness h;
+    h.resources.Add("TMAIN", text, {{"pic.png", MakePng(4, 2, PicturePixels())}});
+    h.Start();
+    ASSERT_EQ(h.backend.Errors().size(), 1u);
+    EXPECT_EQ(h.backend.Errors()[0].text, "Layout TMAIN: Label1: not the kind of control the form expects.");
+    ASSERT_NE(h.main->Label1, nullptr);
+    EXPECT_EQ(h.main->Label1->Name(), "Label1");
+    h.RunUntil(10);
+}
+
 TEST(HandlerErrors, AreShownAndTheProgramGoesOn) {
     ui::headless::Config config;
     config.program_path = "C:\\Program Files\\Saver\\OMBRIVEL.SCR";
