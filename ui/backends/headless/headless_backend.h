@@ -20,16 +20,23 @@
 //
 // When the run loop waits with no timer running and nothing scheduled, the
 // backend reports Shutdown: nothing could ever happen any more.
+//
+// The pieces, one job each: the clock and its timeline (clock.h), the
+// window table with its stacking and activation rules (windows.h), the
+// pointer and keyboard routing (input.h), the surfaces and snapshots
+// (presenter.h). This class only passes the contract's calls on to them.
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ui/backend.h"
+#include "ui/backends/headless/clock.h"
+#include "ui/backends/headless/input.h"
+#include "ui/backends/headless/presenter.h"
+#include "ui/backends/headless/windows.h"
 
 namespace ui::headless {
 
@@ -50,6 +57,8 @@ struct ReportedError {
 class HeadlessBackend : public Backend {
 public:
     explicit HeadlessBackend(Config config);
+    HeadlessBackend(const HeadlessBackend&) = delete;
+    HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
     // --- input, scheduled at virtual times (ms on this backend's clock) ---
     void MovePointer(TimeMs at, Point to);
@@ -74,19 +83,22 @@ public:
     void DestroyHostWindow(TimeMs at, WindowHandle host);
 
     // --- what can be seen ---
-    Bitmap Snapshot() const;                           // the whole screen, windows in stacking order
-    Bitmap SnapshotWindow(WindowHandle window) const;  // one window with its children
+    // The whole screen, windows in stacking order.
+    Bitmap Snapshot() const { return presenter_.Snapshot(); }
+    // One window with its children.
+    Bitmap SnapshotWindow(WindowHandle window) const { return presenter_.SnapshotWindow(window); }
     const std::vector<ReportedError>& Errors() const { return errors_; }
-    Point Pointer() const { return pointer_; }
-    bool Exists(WindowHandle window) const { return windows_.count(window) != 0; }
-    bool IsVisible(WindowHandle window) const;
+    Point Pointer() const { return input_.Pointer(); }
+    bool Exists(WindowHandle window) const { return windows_.Find(window) != nullptr; }
+    bool IsVisible(WindowHandle window) const { return windows_.IsVisible(window); }
     // Whether the pointer shows now: the shape of the window it was over at
     // its last update.
-    bool PointerShown() const { return pointer_shown_; }
-    WindowHandle ActiveWindow() const { return active_; }
-    WindowHandle ParentOf(WindowHandle window) const;
-    Rect ScreenRect(WindowHandle window) const;
-    std::vector<WindowHandle> VisibleStack() const;  // visible top-level windows, bottom first
+    bool PointerShown() const { return input_.PointerShown(); }
+    WindowHandle ActiveWindow() const { return windows_.Active(); }
+    WindowHandle ParentOf(WindowHandle window) const { return windows_.ParentOf(window); }
+    Rect ScreenRect(WindowHandle window) const { return windows_.ScreenRect(window); }
+    // Visible top-level windows, bottom first.
+    std::vector<WindowHandle> VisibleStack() const { return windows_.VisibleStack(); }
 
     // --- Backend ---
     WindowHandle create_window(const NativeWindowParams& params) override;
@@ -98,16 +110,16 @@ public:
     void activate_window(WindowHandle window) override;
     bool set_parent(WindowHandle window, WindowHandle parent) override;
     bool get_window_rect(WindowHandle window, Rect& rect) override;
-    Point cursor_pos() override { return pointer_; }
+    Point cursor_pos() override { return input_.Pointer(); }
     void set_pointer_hidden(WindowHandle window, bool hidden) override;
     void track_pointer_leave(WindowHandle window) override;
-    void capture_pointer(WindowHandle window) override { capture_ = window; }
-    void release_pointer() override { capture_ = 0; }
+    void capture_pointer(WindowHandle window) override { input_.Capture(window); }
+    void release_pointer() override { input_.Release(); }
     void present(WindowHandle window, const Bitmap& frame, const Rect& area) override;
     Size screen_size() override { return config_.screen; }
     int density(WindowHandle) override { return config_.dpi; }
     TColor system_color(int index) override;
-    TimeMs now() override { return now_; }
+    TimeMs now() override { return clock_.Now(); }
     TWindowState requested_window_state() override { return config_.start_state; }
     void wait_events(std::optional<TimeMs> deadline, std::vector<NativeEvent>& out) override;
     void report_error(const std::string& caption, const std::string& text) override;
@@ -115,54 +127,11 @@ public:
     std::string program_path() override { return config_.program_path; }
 
 private:
-    struct Window {
-        bool ours = true;
-        Rect bounds;  // relative to the parent's client area, or the screen
-        bool visible = false;
-        TWindowState state = wsNormal;
-        bool taskbar_button = false;
-        WindowHandle owner = 0;
-        WindowHandle parent = 0;
-        bool pointer_hidden = false;
-        bool tracking_leave = false;
-        Bitmap surface;
-        std::uint32_t fill = 0;
-    };
-    using Action = std::function<void(std::vector<NativeEvent>&)>;
-
-    void Schedule(TimeMs at, Action action);
-    void Raise(WindowHandle window);
-    WindowHandle WindowAt(Point p) const;
-    WindowHandle ChildAt(WindowHandle window, Point p) const;
-    WindowHandle TopLevelOf(WindowHandle window) const;
-    bool ShownOnScreen(WindowHandle window) const;
-    // Minimized, or owned (through any number of owners) by a minimized window.
-    bool Iconified(WindowHandle window) const;
-    // The window and the windows it owns give up the activation and the keyboard.
-    void DropActivation(WindowHandle window);
-    void ReportState(WindowHandle window);
-    void DeliverMove(Point to, std::vector<NativeEvent>& out);
-    // After windows were shown, hidden or destroyed: a move to the window now under the pointer.
-    void PointerSurfaceChanged();
-    void DeliverButton(MouseButton button, bool down, std::vector<NativeEvent>& out);
-    void DrawWindow(Bitmap& target, WindowHandle window, Point origin, const Rect& clip) const;
-    ShiftState ButtonState() const;
-
     Config config_;
-    TimeMs now_ = 0;
-    Point pointer_;
-    std::map<WindowHandle, Window> windows_;
-    std::vector<WindowHandle> stack_;  // top-level windows, bottom first
-    WindowHandle next_handle_ = 0x10;
-    WindowHandle active_ = 0;
-    WindowHandle focus_ = 0;
-    WindowHandle capture_ = 0;
-    bool pointer_shown_ = true;
-    WindowHandle under_pointer_ = 0;
-    bool left_down_ = false;
-    bool surface_move_pending_ = false;
-    std::map<std::pair<TimeMs, std::uint64_t>, Action> timeline_;  // by time, then by scheduling order
-    std::uint64_t next_order_ = 0;
+    VirtualClock clock_;
+    WindowTable windows_;
+    InputRouter input_;
+    FramePresenter presenter_;
     std::vector<ReportedError> errors_;
 };
 
