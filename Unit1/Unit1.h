@@ -28,5 +28,6 @@ protected:
 
 extern TForm1* Form1;
 
-// 0 from the splash's creation on, 1 once it has closed.
+// 0 from the splash's creation on, 1 once it has closed. The name is kept
+// from the program as it was first written.
 extern std::uint8_t globovar;

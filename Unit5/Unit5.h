@@ -2,6 +2,13 @@
 // slides stretched over the primary screen, their schedule, the exit watch
 // (keys and the hot zone Label1), and the preview embedded in the host's
 // window. Its layout is Unit5.layout.
+//
+// Some names here are kept from the program as it was first written, on
+// purpose, and are not to be "fixed": the flag `schliessbar` (German for
+// "closable"), the number reader `_StrToInt`, and the timers' handlers as
+// they stand, where Timer8Timer shows Image1 and Timer1Timer shows Image8
+// (Image8 is the slide seen from the start, so Timer1 brings it back at the
+// end of each cycle).
 #pragma once
 
 #include <cstdint>

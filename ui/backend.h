@@ -14,9 +14,9 @@
 //   * The core owns all program state and decides everything the program
 //     does; a backend only creates native windows, puts frames on the
 //     screen, reports input as NativeEvents and tells the time.
-//   * The core never blocks except in WaitEvents, which returns as soon as
+//   * The core never blocks except in wait_events, which returns as soon as
 //     at least one event is there or the deadline has come. A backend never
-//     calls back into the core: it hands events out of WaitEvents, and the
+//     calls back into the core: it hands events out of wait_events, and the
 //     core dispatches them one at a time.
 //   * Positions in events are in the client coordinates of the event's
 //     window; everything else is in screen coordinates of device pixels.
@@ -38,7 +38,7 @@ namespace ui {
 
 enum class EventKind {
     PointerMove,   // the pointer moved over `window` (or anywhere, while it holds the capture) to `position`
-    PointerLeave,  // the pointer left `window` after TrackPointerLeave asked for a report (one report per request)
+    PointerLeave,  // the pointer left `window` after track_pointer_leave asked for a report (one report per request)
     ButtonDown,    // `button` pressed at `position` over `window`
     ButtonUp,      // `button` released
     KeyDown,       // `key` pressed (auto-repeat included) while `window` had the keyboard focus
@@ -116,7 +116,10 @@ public:
     virtual void present(WindowHandle window, const Bitmap& frame, const Rect& area) = 0;
 
     // --- system ---
-    virtual Size screen_size() = 0;                // the primary screen
+    // The screen the program covers, in device pixels: the primary monitor
+    // (Win32, X11), the window a screensaver daemon handed over, the
+    // Wayland output; screen coordinates start at its top-left corner.
+    virtual Size screen_size() = 0;
     virtual int density(WindowHandle window) = 0;  // dots per inch of the window's monitor
     virtual TColor system_color(int index) = 0;    // e.g. kSystemColorBtnFace
     virtual TimeMs now() = 0;

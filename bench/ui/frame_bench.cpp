@@ -2,7 +2,7 @@
 // destination frame (1920 x 1080, 32 bits per pixel).
 //
 //   slide change:  a 3840 x 2160 slide becomes visible, stretched to the
-//                  window: the scaled copy is made and composed into the frame
+//                  window: sampled straight into the frame, for the whole window
 //   repaint:       the window is drawn again with nothing changed (an Expose
 //                  after another window covered it): the kept frame is put on
 //                  the screen again, here copied into a screen-sized buffer

@@ -2,8 +2,10 @@
 # ombrivel-saver by its installed path, which is known only then (--prefix,
 # the package's /usr):
 #
-#   xsecurelock's module, the desktop entry for MATE and Cinnamon, and the
-#   manual page ombrivel-saver.6.gz.
+#   ombrivel-saver itself, a relative link to the program in the bin folder
+#   (the one program is the saver under that name), xsecurelock's module,
+#   the desktop entry for MATE and Cinnamon, and the manual page
+#   ombrivel-saver.6.gz.
 #
 # Each is configured straight into its place, DESTDIR honoured, and listed in
 # the install manifest as file(INSTALL) would list it. Nothing is written into
@@ -68,12 +70,13 @@ function(_ombrivel_roff variable text)
   set(${variable} "${text}" PARENT_SCOPE)
 endfunction()
 
-# ombrivel_install_entries(SOURCE_DIR dir HACK_DIR dir LIBEXECDIR dir
+# ombrivel_install_entries(SOURCE_DIR dir BINDIR dir HACK_DIR dir LIBEXECDIR dir
 #                          DATADIR dir MANDIR dir GZIP program)
 # SOURCE_DIR holds the templates; the other folders are GNUInstallDirs'
 # (HACK_DIR: where ombrivel-saver is installed).
 function(ombrivel_install_entries)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "SOURCE_DIR;HACK_DIR;LIBEXECDIR;DATADIR;MANDIR;GZIP" "")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "SOURCE_DIR;BINDIR;HACK_DIR;LIBEXECDIR;DATADIR;MANDIR;GZIP" "")
+  _ombrivel_full_path(bin_dir "${arg_BINDIR}")
   _ombrivel_full_path(hack_dir "${arg_HACK_DIR}")
   _ombrivel_full_path(libexec_dir "${arg_LIBEXECDIR}")
   _ombrivel_full_path(data_dir "${arg_DATADIR}")
@@ -82,6 +85,13 @@ function(ombrivel_install_entries)
   set(module_dir "${libexec_dir}/xsecurelock")
   set(desktop_dir "${data_dir}/applications/screensavers")
   set(manifest "${CMAKE_INSTALL_MANIFEST_FILES}")
+
+  file(RELATIVE_PATH link_target "${hack_dir}" "${bin_dir}/ombrivel")
+  file(MAKE_DIRECTORY "$ENV{DESTDIR}${hack_dir}")
+  file(REMOVE "$ENV{DESTDIR}${saver}")
+  file(CREATE_LINK "${link_target}" "$ENV{DESTDIR}${saver}" SYMBOLIC)
+  message(STATUS "Installing: $ENV{DESTDIR}${saver} -> ${link_target}")
+  list(APPEND manifest "${saver}")
 
   _ombrivel_shell_word(OMBRIVEL_SAVER_SHELL "${saver}")
   _ombrivel_configure("${arg_SOURCE_DIR}/saver_ombrivel.in" "${module_dir}" saver_ombrivel

@@ -38,7 +38,8 @@ Outcome RunJobs(std::size_t count, std::size_t threads, const ThreadStarter& sta
 // process limit does (EAGAIN).
 ThreadStarter Granting(int allowed, std::atomic<int>& started) {
     return [allowed, &started](std::function<void()> work) {
-        if (started.load() >= allowed) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        if (started.load() >= allowed)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
         ++started;
         return std::thread(std::move(work));
     };

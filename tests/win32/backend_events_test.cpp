@@ -17,7 +17,7 @@ std::size_t CountOf(const std::vector<NativeEvent>& events, EventKind kind) {
         std::count_if(events.begin(), events.end(), [&](const NativeEvent& e) { return e.kind == kind; }));
 }
 
-TEST_F(BackendTest, WaitEventsReturnsAtTheDeadlineWhenNothingHappens) {
+TEST_F(BackendTest, WaitingEndsAtTheDeadlineWhenNothingHappens) {
     CollectFor(50);  // whatever the start-up left queued
     std::vector<NativeEvent> events;
     const ui::TimeMs deadline = backend_.now() + 120;
@@ -26,7 +26,7 @@ TEST_F(BackendTest, WaitEventsReturnsAtTheDeadlineWhenNothingHappens) {
     EXPECT_GE(backend_.now(), deadline);
 }
 
-TEST_F(BackendTest, WaitEventsReturnsAnEventLongBeforeAFarDeadline) {
+TEST_F(BackendTest, WaitingReturnsAnEventLongBeforeAFarDeadline) {
     const ui::WindowHandle window = MakeWindow(Rect::FromBounds(0, 0, 40, 40));
     PostMessageW(Hwnd(window), WM_KEYDOWN, 'K', 0);
     const ui::TimeMs deadline = backend_.now() + 60000;
@@ -37,7 +37,7 @@ TEST_F(BackendTest, WaitEventsReturnsAnEventLongBeforeAFarDeadline) {
 
 // The wait sleeps in the system: a thread that waited 300 ms used almost no
 // processor time (a polling loop would use all of it).
-TEST_F(BackendTest, WaitEventsSleepsInsteadOfSpinning) {
+TEST_F(BackendTest, WaitingSleepsInsteadOfSpinning) {
     CollectFor(50);
     const auto cpu_ms = [] {
         FILETIME created, exited, kernel, user;

@@ -1,14 +1,12 @@
 #include "ui/backends/x11/x11_backend.h"
 
-#include <iostream>
-
 #include "ui/backends/common/system_colors.h"
 #include "ui/backends/posix/clock.h"
+#include "ui/backends/posix/process.h"
 #include "ui/backends/x11/density.h"
 #include "ui/backends/x11/error_trap.h"
 #include "ui/backends/x11/keys.h"
 #include "ui/backends/x11/xlib.h"
-#include "ui/command_line.h"
 
 namespace ui::x11 {
 namespace {
@@ -224,16 +222,12 @@ void X11Backend::Handle(const XEvent& event, std::vector<NativeEvent>& out) {
     translator_.Translate(event, out);
 }
 
-// One line, whatever the text holds.
 void X11Backend::report_error(const std::string& caption, const std::string& text) {
-    std::string line = caption + ": " + text;
-    for (char& c : line)
-        if (c == '\n' || c == '\r') c = ' ';
-    std::cerr << line << std::endl;
+    posix::ReportErrorLine(caption, text);
 }
 
-std::string X11Backend::command_line() { return JoinCommandLine(arguments_); }
+std::string X11Backend::command_line() { return arguments_.CommandLine(); }
 
-std::string X11Backend::program_path() { return arguments_.empty() ? std::string() : arguments_.front(); }
+std::string X11Backend::program_path() { return arguments_.ProgramPath(); }
 
 }  // namespace ui::x11

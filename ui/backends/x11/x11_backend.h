@@ -26,6 +26,7 @@
 #include "ui/backend.h"
 #include "ui/backends/common/window_rules.h"
 #include "ui/backends/posix/event_loop.h"
+#include "ui/backends/posix/process.h"
 #include "ui/backends/posix/termination_signals.h"
 #include "ui/backends/x11/connection.h"
 #include "ui/backends/x11/cursor.h"
@@ -110,7 +111,7 @@ private:
 
     std::unique_ptr<DisplayConnection> connection_;
     std::unique_ptr<Stage> stage_;  // the screen: its area is the origin of screen coordinates
-    std::vector<std::string> arguments_;
+    posix::ProcessArguments arguments_;
     bool takes_input_;
     int dpi_;
     FramePresenter presenter_;

@@ -15,17 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "Ombrivel/linux_programs.h"
 #include "Ombrivel/ombrivel.h"
 #include "Ombrivel/saver_options.h"
-#include "ui/backends/posix/termination_signals.h"
 #include "ui/backends/x11/x11_backend.h"
 
-int main(int argc, char** argv) {
-    // First of all: a signal from here on ends the saver with status 0,
-    // whenever it comes (while the display opens, during the decode).
-    ui::posix::TerminationSignals end_signals;
+namespace ombrivel {
+
+int RunSaver(const std::vector<std::string>& arguments, ui::posix::TerminationSignals& end_signals) {
     const char* variable = std::getenv("XSCREENSAVER_WINDOW");
-    auto parsed = saver::ParseOptions(std::vector<std::string>(argv + 1, argv + argc),
+    auto parsed = saver::ParseOptions(std::vector<std::string>(arguments.begin() + 1, arguments.end()),
                                       variable ? std::optional<std::string>(variable) : std::nullopt);
     if (!parsed) {
         std::fprintf(stderr, "ombrivel-saver: %s; %s\n", parsed.error().message.c_str(), saver::kUsage);
@@ -48,7 +47,7 @@ int main(int argc, char** argv) {
     case saver::Target::Kind::OwnWindow: options.stage = ui::x11::X11Options::StageKind::OwnWindow; break;
     }
     // The program's own command line is not the show's: it runs in show mode.
-    auto backend = ui::x11::X11Backend::Open({argv[0]}, options);
+    auto backend = ui::x11::X11Backend::Open({arguments.front()}, options);
     if (end_signals.Came()) return 0;  // asked to end while the display was opened
     if (!backend) {
         std::fprintf(stderr, "ombrivel-saver: %s\n", backend.error().message.c_str());
@@ -56,3 +55,5 @@ int main(int argc, char** argv) {
     }
     return RunOmbrivel(**backend, nullptr, ShowFit::FollowScreen);
 }
+
+}  // namespace ombrivel

@@ -1,0 +1,16 @@
+# The Linux program, one executable: `ombrivel`, the show on Wayland or X11,
+# and, run through the link `ombrivel-saver` beside it, the show for
+# screensaver daemons (see main_linux.cpp). The pictures are carried once.
+add_library(ombrivel_linux_choice STATIC ${CMAKE_CURRENT_LIST_DIR}/backend_choice.cpp
+                                        ${CMAKE_CURRENT_LIST_DIR}/saver_options.cpp)
+target_link_libraries(ombrivel_linux_choice PUBLIC base)
+target_include_directories(ombrivel_linux_choice PUBLIC ${CMAKE_SOURCE_DIR})
+
+add_executable(ombrivel ${CMAKE_CURRENT_LIST_DIR}/main_linux.cpp ${CMAKE_CURRENT_LIST_DIR}/linux_show.cpp
+                        ${CMAKE_CURRENT_LIST_DIR}/linux_saver.cpp)
+target_link_libraries(ombrivel PRIVATE ombrivel_program ombrivel_linux_choice ui_backend_x11 ui_backend_wayland)
+
+# build/bin/ombrivel-saver: the same program under the saver's name.
+add_custom_command(TARGET ombrivel POST_BUILD
+                   COMMAND ${CMAKE_COMMAND} -E create_symlink ombrivel "$<TARGET_FILE_DIR:ombrivel>/ombrivel-saver"
+                   VERBATIM)

@@ -1,0 +1,20 @@
+// The Linux program's two ways to run, chosen by the name it is started
+// under (main_linux.cpp): `ombrivel`, the show on the desktop's window
+// system, and `ombrivel-saver`, the show in a window a screensaver daemon
+// hands over. Both end with status 0 on SIGTERM, SIGINT or SIGHUP, which
+// `end_signals` (made first thing in main) has been watching since the
+// process started.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/backends/posix/termination_signals.h"
+
+namespace ombrivel {
+
+// `arguments` is the whole argv, program path first. Returns the exit status.
+int RunShow(const std::vector<std::string>& arguments, ui::posix::TerminationSignals& end_signals);
+int RunSaver(const std::vector<std::string>& arguments, ui::posix::TerminationSignals& end_signals);
+
+}  // namespace ombrivel

@@ -1,0 +1,69 @@
+// The program's windows on Wayland: each a surface of its own, placed in
+// the stage as a subsurface (desynchronized: its frames go up as they are
+// committed), and shown, hidden, moved and stacked as the window rules
+// (common/window_rules.h) ask. A window shows when a buffer is attached to
+// its surface and hides when none is.
+//
+// Positions are in device pixels here as everywhere in the backend; the
+// surfaces measure in the output's scale, which their buffers carry.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "ui/backend.h"
+#include "ui/backends/common/window_rules.h"
+#include "ui/backends/wayland/connection.h"
+#include "ui/backends/wayland/presenter.h"
+#include "ui/backends/wayland/stage.h"
+
+namespace ui::wayland {
+
+class WaylandWindows final : public common::WindowPrimitives {
+public:
+    WaylandWindows(DisplayConnection& connection, Stage& stage, Presenter& presenter)
+        : connection_(connection), stage_(stage), presenter_(presenter) {}
+    ~WaylandWindows() override;
+    WaylandWindows(const WaylandWindows&) = delete;
+    WaylandWindows& operator=(const WaylandWindows&) = delete;
+
+    // A hidden window; 0 when no surface could be made.
+    WindowHandle Create();
+    void Destroy(WindowHandle window);
+    wl_surface* SurfaceOf(WindowHandle window) const;
+    // The window whose surface this is; 0 for the stage and anything else.
+    WindowHandle WindowOf(const wl_surface* surface) const;
+    bool Shown(WindowHandle window) const;
+    // Where the window's top-left corner is on the stage.
+    Point Origin(WindowHandle window) const;
+
+    // --- common::WindowPrimitives ---
+    void Map(WindowHandle window) override;
+    void Unmap(WindowHandle window) override;
+    void Move(WindowHandle window, const Rect& bounds) override;
+    void Restack(const std::vector<WindowHandle>& bottom_first) override;
+    void RaiseInHost(WindowHandle) override {}            // nothing is placed in another program's window
+    void TakeKeyboard(WindowHandle) override {}           // the stage has it; keys go to the active window
+    bool FocusInHost(WindowHandle) override { return false; }
+    void ReleaseKeyboard(WindowHandle) override {}
+    std::optional<Size> HostSize(WindowHandle) override { return std::nullopt; }
+    void Flush() override;
+
+private:
+    struct Surface {
+        wl_surface* surface = nullptr;
+        wl_subsurface* subsurface = nullptr;
+        Point origin;
+        bool shown = false;
+    };
+    const Surface* Find(WindowHandle window) const;
+
+    DisplayConnection& connection_;
+    Stage& stage_;
+    Presenter& presenter_;
+    std::map<WindowHandle, Surface> windows_;
+    std::vector<WindowHandle> order_;  // bottom first
+    WindowHandle next_handle_ = 1;
+};
+
+}  // namespace ui::wayland
