@@ -10,12 +10,12 @@ base::Result<BackendPlan> ChooseBackend(const std::optional<std::string>& forced
     plan.preview = !arguments.empty() && arguments.front() == "/p";
     if (forced && !forced->empty() && *forced != "x11" && *forced != "wayland")
         return base::make_error("OMBRIVEL_BACKEND must be wayland or x11, not '" + *forced + "'");
-    if (plan.preview) plan.tries = {WindowSystem::X11};
-    else if (forced && *forced == "x11") plan.tries = {WindowSystem::X11};
+    const bool wayland_named = wayland_display && !wayland_display->empty();
+    if (plan.preview || (forced && *forced == "x11")) plan.tries = {WindowSystem::X11};
     else if (forced && *forced == "wayland") plan.tries = {WindowSystem::Wayland};
-    else if (wayland_display && !wayland_display->empty())
-        plan.tries = {WindowSystem::Wayland, WindowSystem::X11};
-    else plan.tries = {WindowSystem::X11};
+    else
+        plan.tries =
+            wayland_named ? std::vector{WindowSystem::Wayland, WindowSystem::X11} : std::vector{WindowSystem::X11};
     return plan;
 }
 

@@ -52,16 +52,14 @@ base::Result<Options> ParseOptions(const std::vector<std::string>& args,
             }
             window_id = WindowId(*value);
             if (!window_id) return base::make_error("not a window id: " + std::string(*value));
-        } else if (value) {
-            return base::make_error("unknown option: " + args[i]);
-        } else if (name == "root") {
+        } else if (!value && name == "root") {
             root = true;
-        } else if (name == "window") {
+        } else if (!value && name == "window") {
             own = true;
-        } else if (name == "h" || name == "help") {
+        } else if (!value && (name == "h" || name == "help")) {
             options.help = true;
         } else {
-            return base::make_error("unknown option: " + args[i]);
+            return base::make_error("unknown option: " + args[i]);  // or a value given to a flag
         }
     }
 

@@ -72,4 +72,4 @@ extern TForm5* Form5;
 extern std::uint8_t schliessbar;
 
 // The command line's number reader: leniently reads a signed 32-bit integer.
-std::int32_t _StrToInt(const std::string& s);
+std::int32_t _StrToInt(const std::string& s);  // NOLINT(bugprone-reserved-identifier): the name is kept

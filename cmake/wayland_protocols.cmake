@@ -85,6 +85,7 @@ function(ombrivel_wayland_protocol target xml basename)
     COMMENT "wayland-scanner: ${basename} marshalling code"
     VERBATIM)
   target_sources(${target} PRIVATE "${_header}" "${_code}")
-  target_include_directories(${target} PUBLIC "${_dir}")
+  # As system headers: warnings and checks are for our own code.
+  target_include_directories(${target} SYSTEM PUBLIC "${_dir}")
   target_link_libraries(${target} PUBLIC ombrivel::wayland_client)
 endfunction()

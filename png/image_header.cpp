@@ -25,7 +25,7 @@ bool color_type_known(unsigned value) { return value == 0 || value == 2 || value
 
 unsigned ImageHeader::channels() const {
     switch (color_type) {
-    case ColorType::gray: return 1;
+    case ColorType::gray:
     case ColorType::palette: return 1;
     case ColorType::gray_alpha: return 2;
     case ColorType::rgb: return 3;

@@ -32,7 +32,7 @@ base::Result<void> take_palette(const Chunk& chunk, PngStructure& png, Progress&
     if (type == ColorType::gray || type == ColorType::gray_alpha) return {};  // meaningless for gray
     const std::size_t length = chunk.data.size();
     if (length == 0) return base::make_error("PLTE: empty palette");
-    if (length % 3 != 0 || length > 3 * 256) {
+    if (length % 3 != 0 || length > std::size_t{3} * 256) {
         if (palette_image) return base::make_error("PLTE: invalid length " + std::to_string(length));
         return {};
     }
@@ -40,7 +40,7 @@ base::Result<void> take_palette(const Chunk& chunk, PngStructure& png, Progress&
     unsigned entries = static_cast<unsigned>(length / 3);
     if (palette_image) entries = std::min(entries, 1u << png.header.bit_depth);
     for (unsigned i = 0; i < entries; ++i) {
-        const std::uint8_t* p = chunk.data.data() + 3 * i;
+        const std::uint8_t* p = chunk.data.data() + std::size_t{3} * i;
         png.palette[i] = Rgb8{p[0], p[1], p[2]};
     }
     png.palette_size = entries;

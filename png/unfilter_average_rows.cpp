@@ -82,8 +82,8 @@ private:
         for (unsigned k = 0; k < kRows; ++k) {
             raw_of[k] = _mm_setzero_si128();
             if (s < k || s - k >= pixels_) continue;
-            raw_of[k] = load_bytes(src_[k] + (s - k) * Stride, Stride);
-            std::memset(keep + 4 * k, 0xFF, 4);
+            raw_of[k] = load_bytes(src_[k] + std::size_t{s - k} * Stride, Stride);
+            std::memset(keep + std::size_t{4} * k, 0xFF, 4);
         }
         const __m128i prior_pixel = s < pixels_ ? load_bytes(prior_ + s * Stride, Stride) : _mm_setzero_si128();
         const __m128i result = advance(gather(raw_of[0], raw_of[1], raw_of[2], raw_of[3]), prior_pixel);
@@ -92,7 +92,7 @@ private:
         _mm_store_si128(reinterpret_cast<__m128i*>(lanes), state_);
         for (unsigned k = 0; k < kRows; ++k) {
             if (s < k || s - k >= pixels_) continue;
-            std::memcpy(dst_[k] + (s - k) * Stride, lanes + 4 * k, Stride);
+            std::memcpy(dst_[k] + std::size_t{s - k} * Stride, lanes + std::size_t{4} * k, Stride);
         }
     }
 

@@ -19,6 +19,7 @@ build_packages=(
 )
 test_packages=(
   clang libclang-rt-14-dev                              # libFuzzer targets
+  clang-format clang-tidy                               # the formatting and static checks
   mingw-w64 libz-mingw-w64-dev                          # the Windows builds
   xvfb xdotool imagemagick x11-utils                    # end-to-end tests in real X windows
   wine wine64 icoutils binutils-mingw-w64-i686          # the Windows builds under Wine, resource checks

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One command from a fresh Debian 12 machine to a full test run: installs the
-# packages, checks the formatting, builds every configuration and runs every
+# packages, checks the formatting, builds every configuration, runs the
+# static checks (clang-tidy) and every
 # test: the sanitizer build of the suite, short fuzzing runs, valgrind on
 # full scenario runs, and last the whole suite of the release build (unit
 # tests, PNG conformance, program scenarios, end-to-end tests under Xvfb and
@@ -45,6 +46,7 @@ fi
 step bash tools/deps.sh
 step bash tools/check-format.sh
 step bash tools/build.sh
+step bash tools/check-tidy.sh
 step bash tools/check-sanitizers.sh
 step bash tools/check-fuzz.sh "${OMBRIVEL_FUZZ_SECONDS:-20}"
 step bash tools/check-valgrind.sh

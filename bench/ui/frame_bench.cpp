@@ -40,7 +40,7 @@ public:
         benchmark::DoNotOptimize(screen.data());
     }
     bool copy_on_present = false;
-    std::vector<std::uint32_t> screen = std::vector<std::uint32_t>(1920 * 1080);
+    std::vector<std::uint32_t> screen = std::vector<std::uint32_t>(std::size_t{1920} * 1080);
     ui::Size screen_size() override { return {1920, 1080}; }
     int density(ui::WindowHandle) override { return 96; }
     ui::TColor system_color(int) override { return 0; }
@@ -93,7 +93,7 @@ struct Window {
 };
 
 void BM_MemcpyFrame(benchmark::State& state) {
-    std::vector<std::uint32_t> a(1920 * 1080, 1), b(1920 * 1080);
+    std::vector<std::uint32_t> a(std::size_t{1920} * 1080, 1), b(std::size_t{1920} * 1080);
     for (auto _ : state) {
         std::memcpy(b.data(), a.data(), a.size() * 4);
         benchmark::DoNotOptimize(b.data());

@@ -1,6 +1,7 @@
 // layoutpack LAYOUT OUT: packs a text layout and the pictures it names into
 // the binary layout resource that the program embeds.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,7 +26,9 @@ int fail(const std::string& what) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: layoutpack LAYOUT OUT\n");
         return 2;
@@ -53,4 +56,16 @@ int main(int argc, char** argv) {
     out.write(reinterpret_cast<const char*>(packed->data()), static_cast<std::streamsize>(packed->size()));
     if (!out) return fail(std::string(argv[2]) + ": cannot write");
     return 0;
+}
+
+}  // namespace
+
+// Whatever is thrown (memory running out, say) ends the program with one line.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", "layoutpack", e.what());
+        return 1;
+    }
 }

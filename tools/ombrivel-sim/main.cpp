@@ -2,6 +2,7 @@
 // script in virtual time, and traces what it does. For tests, for
 // debugging, and for watching the show without a screen.
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -40,7 +41,9 @@ std::string WithoutPng(const std::string& file) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     auto options = sim::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!options) {
         std::fputs(sim::kUsage, stderr);
@@ -117,4 +120,16 @@ int main(int argc, char** argv) {
             return Fail(options->contact_sheet + ": " + r.error().message);
     }
     return write_failed ? 1 : status;
+}
+
+}  // namespace
+
+// Whatever is thrown (memory running out, say) ends the program with one line.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", "ombrivel-sim", e.what());
+        return 1;
+    }
 }

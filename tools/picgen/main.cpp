@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -74,7 +75,9 @@ base::Result<std::string> make_picture(const picgen::PictureJob& job, const picg
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     auto parsed = parse_arguments(argc, argv);
     if (!parsed) {
         std::fprintf(stderr, "picgen: %s\nusage: picgen OUTDIR [--only FILE]... [--draft SCALE] [--threads N]\n",
@@ -127,4 +130,16 @@ int main(int argc, char** argv) {
         worker();
     }
     return failed ? 1 : 0;
+}
+
+}  // namespace
+
+// Whatever is thrown (memory running out, say) ends the program with one line.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", "picgen", e.what());
+        return 1;
+    }
 }

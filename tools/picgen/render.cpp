@@ -35,7 +35,7 @@ RasterImage render_opaque(RenderSize size, const SceneShader& shader, const Film
         for (std::uint32_t x = 0; x < size.width; ++x) {
             const Color c = supersample<Color>(size, shader, x, y);
             const auto rgb = develop_pixel(c, x, y, finish);
-            std::copy(rgb.begin(), rgb.end(), row + x * 3);
+            std::copy(rgb.begin(), rgb.end(), row + std::size_t{x} * 3);
         }
     });
     return image;

@@ -59,7 +59,7 @@ std::vector<Building> make_buildings(std::uint32_t seed, double from, double to,
         const double height = scale * (random.uniform(0.025, 0.07) + 0.16 * centre * std::pow(random.uniform(), 1.5));
         list.push_back({x, x + width, height, lit * random.uniform(0.25, 1.0),
                         height > 0.13 * scale && random.uniform() < 0.5,
-                        static_cast<std::uint32_t>(seed * 31u + list.size())});
+                        static_cast<std::uint32_t>(static_cast<std::size_t>(seed * 31u) + list.size())});
         x += width * random.uniform(0.7, 1.05);
     }
     return list;

@@ -11,7 +11,7 @@ WindowHandle WindowTable::Create(const NativeWindowParams& params) {
     w.bounds = params.bounds;
     w.owner = params.owner;
     w.taskbar_button = params.taskbar_button;
-    const WindowHandle h = Add(std::move(w));
+    const WindowHandle h = Add(w);
     Raise(h);
     return h;
 }
@@ -21,7 +21,7 @@ WindowHandle WindowTable::CreateHost(const Rect& bounds) {
     w.ours = false;
     w.bounds = bounds;
     w.visible = true;
-    return Add(std::move(w));
+    return Add(w);
 }
 
 void WindowTable::Destroy(WindowHandle window) {
@@ -200,7 +200,7 @@ WindowHandle WindowTable::WindowAt(Point p) const {
 
 WindowHandle WindowTable::Add(WindowRecord record) {
     const WindowHandle h = next_handle_++;
-    windows_[h] = std::move(record);
+    windows_[h] = record;
     stack_.push_back(h);
     return h;
 }

@@ -60,8 +60,8 @@ public:
 private:
     explicit DisplayConnection(wl_display* display) : display_(display) {}
     static void OutputScale(void* self, wl_output* output, std::int32_t factor);
-    static void OutputMode(void* self, wl_output* output, std::uint32_t flags, std::int32_t width,
-                           std::int32_t height, std::int32_t refresh);
+    static void OutputMode(void* self, wl_output* output, std::uint32_t flags, std::int32_t width, std::int32_t height,
+                           std::int32_t refresh);
     Output* MutableOutput(const wl_output* output);
 
     wl_display* display_;

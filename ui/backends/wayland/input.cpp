@@ -45,10 +45,8 @@ const wl_pointer_listener Input::kPointerListener = {
     // axis: the wheel is not watched
     [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
     // frame, axis source, axis stop, axis discrete
-    [](void*, wl_pointer*) {},
-    [](void*, wl_pointer*, std::uint32_t) {},
-    [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {},
-    [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
+    [](void*, wl_pointer*) {}, [](void*, wl_pointer*, std::uint32_t) {},
+    [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {}, [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
     nullptr,  // axis_value120: from version 8 on, not bound here
 };
 

@@ -48,8 +48,8 @@ std::uint32_t Keymap::UnshiftedKeysym(std::uint32_t key) const {
     const xkb_keycode_t code = key + kEvdevToXkb;
     const xkb_layout_index_t layout = xkb_state_key_get_layout(state_, code);
     const xkb_keysym_t* symbols = nullptr;
-    const int count = xkb_keymap_key_get_syms_by_level(keymap_, code, layout == XKB_LAYOUT_INVALID ? 0 : layout, 0,
-                                                       &symbols);
+    const int count =
+        xkb_keymap_key_get_syms_by_level(keymap_, code, layout == XKB_LAYOUT_INVALID ? 0 : layout, 0, &symbols);
     return count > 0 ? symbols[0] : XKB_KEY_NoSymbol;
 }
 

@@ -47,7 +47,7 @@ private:
         Size frame_size;
         Rect unattached;  // presented while not shown: damage owed at the next attach
     };
-    void Commit(WindowBuffers& buffers, std::size_t slot, wl_surface* surface, const Rect& damage);
+    void Commit(WindowBuffers& w, std::size_t slot, wl_surface* surface, const Rect& damage);
 
     wl_shm* shm_;
     int scale_;

@@ -19,7 +19,8 @@ std::unique_ptr<ShmBuffer> ShmBuffer::Create(wl_shm* shm, Size size, std::uint32
     if (size.width <= 0 || size.height <= 0) return nullptr;
     const std::size_t stride = static_cast<std::size_t>(size.width) * 4;
     if (stride > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) ||
-        static_cast<std::size_t>(size.height) > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) / stride)
+        static_cast<std::size_t>(size.height) >
+            static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) / stride)
         return nullptr;  // wl_shm measures pools in 32-bit sizes
     const std::size_t bytes = stride * static_cast<std::size_t>(size.height);
 
@@ -35,7 +36,8 @@ std::unique_ptr<ShmBuffer> ShmBuffer::Create(wl_shm* shm, Size size, std::uint32
     wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<std::int32_t>(bytes));
     close(fd);  // the compositor has its own descriptor now
     std::unique_ptr<ShmBuffer> out(new ShmBuffer);
-    out->buffer_ = wl_shm_pool_create_buffer(pool, 0, size.width, size.height, static_cast<std::int32_t>(stride), format);
+    out->buffer_ =
+        wl_shm_pool_create_buffer(pool, 0, size.width, size.height, static_cast<std::int32_t>(stride), format);
     wl_shm_pool_destroy(pool);  // the buffer keeps what it needs of it
     out->pixels_ = static_cast<std::uint32_t*>(mapped);
     out->bytes_ = bytes;

@@ -16,15 +16,16 @@ namespace ui::wayland {
 class ShmBuffer {
 public:
     // Null when the memory or the buffer cannot be had.
-    static std::unique_ptr<ShmBuffer> Create(wl_shm* shm, Size size,
-                                             std::uint32_t format = WL_SHM_FORMAT_XRGB8888);
+    static std::unique_ptr<ShmBuffer> Create(wl_shm* shm, Size size, std::uint32_t format = WL_SHM_FORMAT_XRGB8888);
     ~ShmBuffer();
     ShmBuffer(const ShmBuffer&) = delete;
     ShmBuffer& operator=(const ShmBuffer&) = delete;
 
     wl_buffer* buffer() const { return buffer_; }
     Size size() const { return size_; }
-    std::uint32_t* Row(int y) const { return pixels_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(size_.width); }
+    std::uint32_t* Row(int y) const {
+        return pixels_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(size_.width);
+    }
 
     // Called when the compositor lets it go (after an attach it holds it,
     // and it must not be written until then).

@@ -7,9 +7,8 @@ namespace {
 // round trips never will.
 constexpr int kConfigureRounds = 5;
 
-constexpr std::uint32_t kAllEdges =
-    ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM | ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |
-    ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
+constexpr std::uint32_t kAllEdges = ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                    ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
 
 }  // namespace
 
@@ -29,14 +28,13 @@ base::Result<std::unique_ptr<Stage>> Stage::Open(DisplayConnection& connection, 
     Stage* s = stage.get();
     s->surface_ = wl_compositor_create_surface(connection.compositor());
     static constexpr wl_surface_listener kSurfaceListener = {&Stage::SurfaceEnter,
-                                                              [](void*, wl_surface*, wl_output*) {}};
+                                                             [](void*, wl_surface*, wl_output*) {}};
     wl_surface_add_listener(s->surface_, &kSurfaceListener, s);
 
     if (connection.layer_shell()) {
-        s->layer_surface_ = zwlr_layer_shell_v1_get_layer_surface(
-            connection.layer_shell(), s->surface_, nullptr, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "ombrivel");
-        static constexpr zwlr_layer_surface_v1_listener kLayerListener = {&Stage::LayerConfigure,
-                                                                          &Stage::LayerClosed};
+        s->layer_surface_ = zwlr_layer_shell_v1_get_layer_surface(connection.layer_shell(), s->surface_, nullptr,
+                                                                  ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "ombrivel");
+        static constexpr zwlr_layer_surface_v1_listener kLayerListener = {&Stage::LayerConfigure, &Stage::LayerClosed};
         zwlr_layer_surface_v1_add_listener(s->layer_surface_, &kLayerListener, s);
         zwlr_layer_surface_v1_set_size(s->layer_surface_, 0, 0);
         zwlr_layer_surface_v1_set_anchor(s->layer_surface_, kAllEdges);
@@ -77,8 +75,8 @@ base::Result<std::unique_ptr<Stage>> Stage::Open(DisplayConnection& connection, 
     for (int round = 0; round < kConfigureRounds && !s->entered_; ++round)
         if (!connection.Roundtrip()) break;
     if (!s->entered_ && connection.outputs().size() == 1) s->scale_ = connection.outputs().front().scale;
-    s->area_ = common::StageArea(Rect::FromBounds(0, 0, s->logical_.width * s->scale_, s->logical_.height * s->scale_),
-                                 true);
+    s->area_ =
+        common::StageArea(Rect::FromBounds(0, 0, s->logical_.width * s->scale_, s->logical_.height * s->scale_), true);
     s->resized_ = false;
     return stage;
 }

@@ -14,8 +14,8 @@ base::Result<std::unique_ptr<WaylandBackend>> WaylandBackend::Open(std::vector<s
     if (!connection) return connection.error();
     auto stage = Stage::Open(**connection, options.takes_input);
     if (!stage) return stage.error();
-    return std::unique_ptr<WaylandBackend>(new WaylandBackend(std::move(connection).value(), std::move(stage).value(),
-                                                              std::move(arguments), options));
+    return std::unique_ptr<WaylandBackend>(
+        new WaylandBackend(std::move(connection).value(), std::move(stage).value(), std::move(arguments), options));
 }
 
 WaylandBackend::WaylandBackend(std::unique_ptr<DisplayConnection> connection, std::unique_ptr<Stage> stage,

@@ -42,8 +42,8 @@ public:
     void Unmap(WindowHandle window) override;
     void Move(WindowHandle window, const Rect& bounds) override;
     void Restack(const std::vector<WindowHandle>& bottom_first) override;
-    void RaiseInHost(WindowHandle) override {}            // nothing is placed in another program's window
-    void TakeKeyboard(WindowHandle) override {}           // the stage has it; keys go to the active window
+    void RaiseInHost(WindowHandle) override {}   // nothing is placed in another program's window
+    void TakeKeyboard(WindowHandle) override {}  // the stage has it; keys go to the active window
     bool FocusInHost(WindowHandle) override { return false; }
     void ReleaseKeyboard(WindowHandle) override {}
     std::optional<Size> HostSize(WindowHandle) override { return std::nullopt; }
