@@ -1,7 +1,5 @@
 #include "ui/backends/wayland/presenter.h"
 
-#include <cstring>
-
 namespace ui::wayland {
 namespace {
 
@@ -9,6 +7,17 @@ namespace {
 Size BufferSizeFor(Size frame, int scale) {
     auto round_up = [scale](int v) { return (v + scale - 1) / scale * scale; };
     return {round_up(frame.width), round_up(frame.height)};
+}
+
+// The frame's pixels with their unused top byte set: some compositors
+// (Weston 10 with its pixman renderer) read an XRGB8888 buffer's X byte as
+// alpha, and a frame's 0x00 there would draw nothing.
+void CopyOpaque(const Bitmap& frame, const Rect& area, ShmBuffer& buffer) {
+    for (int y = area.top; y < area.bottom; ++y) {
+        const std::uint32_t* from = frame.Row(y) + area.left;
+        std::uint32_t* to = buffer.Row(y) + area.left;
+        for (int x = 0; x < area.Width(); ++x) to[x] = from[x] | 0xFF000000u;
+    }
 }
 
 }  // namespace
@@ -39,10 +48,8 @@ void Presenter::Present(WindowHandle window, wl_surface* surface, const Bitmap& 
         };
         w.buffers.push_back(std::move(buffer));
     }
-    ShmBuffer& buffer = *w.buffers[write->slot];
     const Rect& copy = write->copy;
-    for (int y = copy.top; y < copy.bottom; ++y)
-        std::memcpy(buffer.Row(y) + copy.left, frame.Row(y) + copy.left, static_cast<std::size_t>(copy.Width()) * 4);
+    CopyOpaque(frame, copy, *w.buffers[write->slot]);
 
     if (!shown) {
         w.unattached = w.unattached.Union(copy);
