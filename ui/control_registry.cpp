@@ -70,9 +70,9 @@ struct Entry {
 };
 
 constexpr std::array kEntries = {
-    Entry{Image::kLayoutKind, &MakeImage, &StandInImage},
-    Entry{Label::kLayoutKind, &MakeLabel, &StandInLabel},
-    Entry{Timer::kLayoutKind, &MakeTimer, &StandInTimer},
+    Entry{kLayoutKind<Image>, &MakeImage, &StandInImage},
+    Entry{kLayoutKind<Label>, &MakeLabel, &StandInLabel},
+    Entry{kLayoutKind<Timer>, &MakeTimer, &StandInTimer},
 };
 
 const Entry* Find(std::string_view kind) {

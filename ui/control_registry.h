@@ -31,6 +31,19 @@ struct ItemContext {
     std::function<void(const std::string& problem)> report;
 };
 
+// The name layouts give each kind of object (a form's fields say which
+// kind they hold, so that a missing control can be stood in for).
+template <class T>
+inline constexpr std::string_view kLayoutKind = {};
+class Image;
+class Label;
+template <>
+inline constexpr std::string_view kLayoutKind<Image> = "picture";
+template <>
+inline constexpr std::string_view kLayoutKind<Label> = "label";
+template <>
+inline constexpr std::string_view kLayoutKind<Timer> = "timer";
+
 // A made object: a control, drawn on its window, or a timer.
 using MadeObject = std::variant<std::unique_ptr<Control>, std::unique_ptr<Timer>>;
 

@@ -8,8 +8,6 @@
 // unchanged is a copy, and a slide change costs one pass over the screen.
 #pragma once
 
-#include <string_view>
-
 #include <memory>
 
 #include "png/png_decoder.h"
@@ -19,9 +17,6 @@ namespace ui {
 
 class Image : public Control {
 public:
-    // How layouts name this kind of item.
-    static constexpr std::string_view kLayoutKind = "picture";
-
     Image(Form& form, std::string name);
 
     void SetPicture(png::Image picture);

@@ -3,8 +3,6 @@
 // styles of every platform we run on make labels transparent).
 #pragma once
 
-#include <string_view>
-
 #include <string>
 
 #include "ui/control.h"
@@ -13,9 +11,6 @@ namespace ui {
 
 class Label : public Control {
 public:
-    // How layouts name this kind of item.
-    static constexpr std::string_view kLayoutKind = "label";
-
     Label(Form& form, std::string name);
 
     const std::string& Caption() const { return caption_; }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/control_registry.h"
 #include "ui/object.h"
 
 namespace ui {
@@ -21,12 +22,13 @@ class Published {
 public:
     // `field` is set to the control or timer of that name when the layout
     // creates it (the layout's kind must match the field's type). The
-    // field's kind (T::kLayoutKind) is kept, so that a control missing from
+    // field's kind (kLayoutKind<T>) is kept, so that a control missing from
     // a damaged layout can be made in its place and handlers never meet an
     // unset field.
     template <class T>
     void Field(const std::string& name, T*& field) {
-        fields_[name] = FieldSlot{T::kLayoutKind,
+        static_assert(!kLayoutKind<T>.empty(), "a control kind the control registry knows");
+        fields_[name] = FieldSlot{kLayoutKind<T>,
                                   [&field](Object* object) {
                                       T* typed = dynamic_cast<T*>(object);
                                       if (typed) field = typed;

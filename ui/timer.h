@@ -10,8 +10,6 @@
 // and enabling restarts it.
 #pragma once
 
-#include <string_view>
-
 #include <optional>
 
 #include "ui/object.h"
@@ -23,9 +21,6 @@ class Application;
 
 class Timer : public Object {
 public:
-    // How layouts name this kind of item.
-    static constexpr std::string_view kLayoutKind = "timer";
-
     Timer(Application& app, std::string name);
     ~Timer() override;
 

@@ -60,15 +60,11 @@ void HeadlessBackend::DestroyHostWindow(TimeMs at, WindowHandle host) {
     });
 }
 
-WindowHandle HeadlessBackend::create_window(const NativeWindowParams& params) { return windows_.Create(params); }
-
 void HeadlessBackend::destroy_window(WindowHandle window) {
     windows_.Destroy(window);
     presenter_.Forget(window);
     input_.WindowGone(window);
 }
-
-void HeadlessBackend::set_window_bounds(WindowHandle window, const Rect& bounds) { windows_.SetBounds(window, bounds); }
 
 void HeadlessBackend::show_window(WindowHandle window, bool activate) {
     if (windows_.Show(window, activate)) input_.PointerSurfaceChanged();
@@ -84,8 +80,6 @@ void HeadlessBackend::show_window_state(WindowHandle window, TWindowState state)
 void HeadlessBackend::hide_window(WindowHandle window) {
     if (windows_.Hide(window)) input_.PointerSurfaceChanged();
 }
-
-void HeadlessBackend::activate_window(WindowHandle window) { windows_.Activate(window); }
 
 bool HeadlessBackend::set_parent(WindowHandle window, WindowHandle parent) {
     if (!windows_.SetParent(window, parent)) return false;

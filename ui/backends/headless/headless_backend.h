@@ -101,13 +101,13 @@ public:
     std::vector<WindowHandle> VisibleStack() const { return windows_.VisibleStack(); }
 
     // --- Backend ---
-    WindowHandle create_window(const NativeWindowParams& params) override;
+    WindowHandle create_window(const NativeWindowParams& params) override { return windows_.Create(params); }
     void destroy_window(WindowHandle window) override;
-    void set_window_bounds(WindowHandle window, const Rect& bounds) override;
+    void set_window_bounds(WindowHandle window, const Rect& bounds) override { windows_.SetBounds(window, bounds); }
     void show_window(WindowHandle window, bool activate) override;
     void show_window_state(WindowHandle window, TWindowState state) override;
     void hide_window(WindowHandle window) override;
-    void activate_window(WindowHandle window) override;
+    void activate_window(WindowHandle window) override { windows_.Activate(window); }
     bool set_parent(WindowHandle window, WindowHandle parent) override;
     bool get_window_rect(WindowHandle window, Rect& rect) override;
     Point cursor_pos() override { return input_.Pointer(); }

@@ -64,12 +64,14 @@ private:
     static void SurfaceEnter(void* self, wl_surface* surface, wl_output* output);
 
     DisplayConnection& connection_;
+    // The stage's surface and what it shows.
     wl_surface* surface_ = nullptr;
+    std::unique_ptr<ShmBuffer> content_;
+    wp_viewport* viewport_ = nullptr;
+    // Its role: a layer surface, or an xdg toplevel.
     zwlr_layer_surface_v1* layer_surface_ = nullptr;
     xdg_surface* xdg_surface_ = nullptr;
     xdg_toplevel* toplevel_ = nullptr;
-    wp_viewport* viewport_ = nullptr;
-    std::unique_ptr<ShmBuffer> content_;
     common::StageArea area_{{}, true};
     int scale_ = 1;
     Size logical_;          // the configured size, in surface units

@@ -1,6 +1,5 @@
 #include "ui/backends/wayland/wayland_backend.h"
 
-#include "ui/backends/common/system_colors.h"
 #include "ui/backends/posix/clock.h"
 #include "ui/backends/posix/process.h"
 #include "ui/backends/wayland/density.h"
@@ -20,7 +19,11 @@ base::Result<std::unique_ptr<WaylandBackend>> WaylandBackend::Open(std::vector<s
 
 WaylandBackend::WaylandBackend(std::unique_ptr<DisplayConnection> connection, std::unique_ptr<Stage> stage,
                                std::vector<std::string> arguments, const WaylandOptions& options)
-    : connection_(std::move(connection)),
+    // The rules get the stage's area before the stage is moved into its
+    // member (the area stays where it is), and the windows' primitives,
+    // made just below, only to keep.
+    : RuledBackend(windows_, stage->area(), options.takes_input, [this](const NativeEvent& e) { loop_.Post(e); }),
+      connection_(std::move(connection)),
       stage_(std::move(stage)),
       arguments_(std::move(arguments)),
       loop_(*this, options.end_signals),
@@ -31,7 +34,6 @@ WaylandBackend::WaylandBackend(std::unique_ptr<DisplayConnection> connection, st
                      loop_.Post(again);
                  }),
       windows_(*connection_, *stage_, presenter_),
-      rules_(windows_, stage_->area(), options.takes_input, [this](const NativeEvent& e) { loop_.Post(e); }),
       input_(*connection_, windows_, rules_, *stage_, options.takes_input) {
     connection_->Roundtrip();  // the seat's devices, before the first handler asks where the pointer is
 }
@@ -55,12 +57,6 @@ void WaylandBackend::destroy_window(WindowHandle window) {
     windows_.Destroy(window);
 }
 
-void WaylandBackend::set_window_bounds(WindowHandle window, const Rect& bounds) { rules_.SetBounds(window, bounds); }
-void WaylandBackend::show_window(WindowHandle window, bool activate) { rules_.Show(window, activate); }
-void WaylandBackend::show_window_state(WindowHandle window, TWindowState state) { rules_.ShowState(window, state); }
-void WaylandBackend::hide_window(WindowHandle window) { rules_.Hide(window); }
-void WaylandBackend::activate_window(WindowHandle window) { rules_.Activate(window); }
-
 bool WaylandBackend::get_window_rect(WindowHandle window, Rect& rect) {
     const common::WindowRecord* record = rules_.Live(window);
     if (!record) return false;
@@ -73,18 +69,16 @@ bool WaylandBackend::get_window_rect(WindowHandle window, Rect& rect) {
 Point WaylandBackend::cursor_pos() { return input_.CursorPos(); }
 
 void WaylandBackend::set_pointer_hidden(WindowHandle window, bool hidden) {
-    common::WindowRecord* record = rules_.Live(window);
+    common::WindowRecord* record = Ours(window);
     if (!record || record->pointer_hidden == hidden) return;
     record->pointer_hidden = hidden;
     input_.PointerHiddenChanged(window);
 }
 
-void WaylandBackend::track_pointer_leave(WindowHandle window) { rules_.TrackPointerLeave(window); }
-
 // --- drawing ---
 
 void WaylandBackend::present(WindowHandle window, const Bitmap& frame, const Rect& area) {
-    if (connection_->Lost() || !rules_.Live(window)) return;
+    if (!Ours(window)) return;
     presenter_.Present(window, windows_.SurfaceOf(window), frame, area, windows_.Shown(window));
 }
 
@@ -93,8 +87,6 @@ void WaylandBackend::present(WindowHandle window, const Bitmap& frame, const Rec
 Size WaylandBackend::screen_size() { return stage_->area().size(); }
 
 int WaylandBackend::density(WindowHandle) { return DpiOfScale(stage_->scale()); }
-
-TColor WaylandBackend::system_color(int index) { return common::DefaultSystemColor(index); }
 
 TimeMs WaylandBackend::now() { return posix::MonotonicNow(); }
 

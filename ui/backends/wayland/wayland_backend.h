@@ -21,7 +21,7 @@
 
 #include "base/result.h"
 #include "ui/backend.h"
-#include "ui/backends/common/window_rules.h"
+#include "ui/backends/common/ruled_backend.h"
 #include "ui/backends/posix/event_loop.h"
 #include "ui/backends/posix/process.h"
 #include "ui/backends/posix/termination_signals.h"
@@ -40,7 +40,7 @@ struct WaylandOptions {
     posix::TerminationSignals* end_signals = nullptr;
 };
 
-class WaylandBackend final : public Backend, private posix::Connection {
+class WaylandBackend final : public common::RuledBackend, private posix::Connection {
 public:
     // `arguments` is the process's argv (program path first). `display_name`
     // empty: the WAYLAND_DISPLAY variable. Fails when no compositor answers
@@ -50,20 +50,15 @@ public:
                                                               const std::string& display_name = {});
     ~WaylandBackend() override;
 
+    // (Showing, hiding, placing and activating windows: common::RuledBackend.)
     WindowHandle create_window(const NativeWindowParams& params) override;
     void destroy_window(WindowHandle window) override;
-    void set_window_bounds(WindowHandle window, const Rect& bounds) override;
-    void show_window(WindowHandle window, bool activate) override;
-    void show_window_state(WindowHandle window, TWindowState state) override;
-    void hide_window(WindowHandle window) override;
-    void activate_window(WindowHandle window) override;
     // There is no window of another program to be placed in.
     bool set_parent(WindowHandle, WindowHandle) override { return false; }
     bool get_window_rect(WindowHandle window, Rect& rect) override;
 
     Point cursor_pos() override;
     void set_pointer_hidden(WindowHandle window, bool hidden) override;
-    void track_pointer_leave(WindowHandle window) override;
     // The compositor gives the pointer to the surface it was pressed on for
     // as long as a button is held; nothing to ask for.
     void capture_pointer(WindowHandle) override {}
@@ -73,7 +68,6 @@ public:
 
     Size screen_size() override;
     int density(WindowHandle window) override;
-    TColor system_color(int index) override;
     TimeMs now() override;
     TWindowState requested_window_state() override { return wsNormal; }
     void wait_events(std::optional<TimeMs> deadline, std::vector<NativeEvent>& out) override;
@@ -89,6 +83,8 @@ private:
     WaylandBackend(std::unique_ptr<DisplayConnection> connection, std::unique_ptr<Stage> stage,
                    std::vector<std::string> arguments, const WaylandOptions& options);
 
+    bool Reachable() const override { return !connection_->Lost(); }
+
     // --- posix::Connection ---
     int fd() const override { return connection_->fd(); }
     bool Lost() const override { return connection_->Lost(); }
@@ -102,7 +98,6 @@ private:
     posix::EventLoop loop_;
     Presenter presenter_;
     WaylandWindows windows_;
-    common::WindowRules rules_;
     Input input_;
 };
 

@@ -19,12 +19,7 @@ void EventTranslator::Translate(const XEvent& event, std::vector<NativeEvent>& o
     switch (event.type) {
     case MotionNotify: {
         const XMotionEvent& motion = event.xmotion;
-        if (!rules_.Live(motion.window)) return;
-        rules_.PointerEntered(motion.window);
-        NativeEvent move = EventFor(EventKind::PointerMove, motion.window);
-        move.position = {motion.x, motion.y};
-        move.shift = ShiftFromState(motion.state);
-        out.push_back(move);
+        if (rules_.Live(motion.window)) Moved(motion.window, {motion.x, motion.y}, motion.state, out);
         return;
     }
     case EnterNotify:
@@ -45,15 +40,19 @@ void EventTranslator::Translate(const XEvent& event, std::vector<NativeEvent>& o
     }
 }
 
+// The pointer is over `window` at `position`, having moved or entered.
+void EventTranslator::Moved(Window window, Point position, unsigned int state, std::vector<NativeEvent>& out) {
+    rules_.PointerEntered(window);
+    NativeEvent move = EventFor(EventKind::PointerMove, window);
+    move.position = position;
+    move.shift = ShiftFromState(state);
+    out.push_back(move);
+}
+
 void EventTranslator::Crossing(const XCrossingEvent& event, std::vector<NativeEvent>& out) {
     if (!rules_.Live(event.window)) return;
     if (event.type == EnterNotify) {
-        if (event.mode != NotifyNormal) return;
-        rules_.PointerEntered(event.window);
-        NativeEvent move = EventFor(EventKind::PointerMove, event.window);
-        move.position = {event.x, event.y};
-        move.shift = ShiftFromState(event.state);
-        out.push_back(move);
+        if (event.mode == NotifyNormal) Moved(event.window, {event.x, event.y}, event.state, out);
         return;
     }
     // A pointer moving into a window inside ours has not left it; a grab

@@ -39,6 +39,7 @@ public:
     void Translate(const XEvent& event, std::vector<NativeEvent>& out);
 
 private:
+    void Moved(Window window, Point position, unsigned int state, std::vector<NativeEvent>& out);
     void Crossing(const XCrossingEvent& event, std::vector<NativeEvent>& out);
     void Button(const XButtonEvent& event, std::vector<NativeEvent>& out);
     void Key(const XKeyEvent& event, std::vector<NativeEvent>& out);

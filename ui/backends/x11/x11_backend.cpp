@@ -1,6 +1,5 @@
 #include "ui/backends/x11/x11_backend.h"
 
-#include "ui/backends/common/system_colors.h"
 #include "ui/backends/posix/clock.h"
 #include "ui/backends/posix/process.h"
 #include "ui/backends/x11/density.h"
@@ -51,7 +50,11 @@ base::Result<std::unique_ptr<X11Backend>> X11Backend::Open(std::vector<std::stri
 
 X11Backend::X11Backend(std::unique_ptr<DisplayConnection> connection, std::unique_ptr<Stage> stage,
                        std::vector<std::string> arguments, const X11Options& options)
-    : connection_(std::move(connection)),
+    // The rules get the stage's area before the stage is moved into its
+    // member (the area stays where it is), and the windows' primitives,
+    // made just below, only to keep.
+    : RuledBackend(windows_, stage->area(), options.takes_input, [this](const NativeEvent& e) { loop_.Post(e); }),
+      connection_(std::move(connection)),
       stage_(std::move(stage)),
       arguments_(std::move(arguments)),
       takes_input_(options.takes_input),
@@ -60,15 +63,9 @@ X11Backend::X11Backend(std::unique_ptr<DisplayConnection> connection, std::uniqu
       blank_cursor_(connection_->display(), RootWindow(connection_->display(), stage_->screen())),
       windows_(connection_->display(), *stage_, presenter_, options.takes_input),
       loop_(*this, options.end_signals),
-      rules_(windows_, stage_->area(), options.takes_input, [this](const NativeEvent& e) { loop_.Post(e); }),
       translator_(rules_, &UnshiftedKeysym) {}
 
 X11Backend::~X11Backend() = default;
-
-common::WindowRecord* X11Backend::Ours(WindowHandle window) {
-    if (connection_->Lost()) return nullptr;
-    return rules_.Live(window);
-}
 
 // --- native windows ---
 
@@ -85,26 +82,6 @@ void X11Backend::destroy_window(WindowHandle window) {
     const bool destroy = record->alive && !connection_->Lost();
     rules_.Forget(window);
     if (destroy) windows_.Destroy(window);
-}
-
-void X11Backend::set_window_bounds(WindowHandle window, const Rect& bounds) {
-    if (Ours(window)) rules_.SetBounds(window, bounds);
-}
-
-void X11Backend::show_window(WindowHandle window, bool activate) {
-    if (Ours(window)) rules_.Show(window, activate);
-}
-
-void X11Backend::show_window_state(WindowHandle window, TWindowState state) {
-    if (Ours(window)) rules_.ShowState(window, state);
-}
-
-void X11Backend::hide_window(WindowHandle window) {
-    if (Ours(window)) rules_.Hide(window);
-}
-
-void X11Backend::activate_window(WindowHandle window) {
-    if (Ours(window)) rules_.Activate(window);
 }
 
 bool X11Backend::set_parent(WindowHandle window, WindowHandle parent) {
@@ -154,10 +131,6 @@ void X11Backend::set_pointer_hidden(WindowHandle window, bool hidden) {
     else XUndefineCursor(display(), window);
 }
 
-void X11Backend::track_pointer_leave(WindowHandle window) {
-    if (Ours(window)) rules_.TrackPointerLeave(window);
-}
-
 void X11Backend::capture_pointer(WindowHandle window) {
     if (!takes_input_ || !Ours(window)) return;
     XGrabPointer(display(), window, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
@@ -177,14 +150,6 @@ void X11Backend::present(WindowHandle window, const Bitmap& frame, const Rect& a
 }
 
 // --- system ---
-
-Size X11Backend::screen_size() { return stage_->area().size(); }
-
-int X11Backend::density(WindowHandle) { return dpi_; }
-
-TColor X11Backend::system_color(int index) { return common::DefaultSystemColor(index); }
-
-TimeMs X11Backend::now() { return posix::MonotonicNow(); }
 
 void X11Backend::wait_events(std::optional<TimeMs> deadline, std::vector<NativeEvent>& out) {
     loop_.Wait(deadline, out);

@@ -24,7 +24,8 @@
 
 #include "base/result.h"
 #include "ui/backend.h"
-#include "ui/backends/common/window_rules.h"
+#include "ui/backends/common/ruled_backend.h"
+#include "ui/backends/posix/clock.h"
 #include "ui/backends/posix/event_loop.h"
 #include "ui/backends/posix/process.h"
 #include "ui/backends/posix/termination_signals.h"
@@ -48,7 +49,7 @@ struct X11Options {
     posix::TerminationSignals* end_signals = nullptr;
 };
 
-class X11Backend final : public Backend, private posix::Connection {
+class X11Backend final : public common::RuledBackend, private posix::Connection {
 public:
     // `arguments` is the process's argv (program path first). `display_name`
     // empty: the DISPLAY variable. Fails when no server answers there, or
@@ -59,28 +60,21 @@ public:
                                                           const std::string& display_name = {});
     ~X11Backend() override;
 
+    // (Showing, hiding, placing and activating windows: common::RuledBackend.)
     WindowHandle create_window(const NativeWindowParams& params) override;
     void destroy_window(WindowHandle window) override;
-    void set_window_bounds(WindowHandle window, const Rect& bounds) override;
-    void show_window(WindowHandle window, bool activate) override;
-    void show_window_state(WindowHandle window, TWindowState state) override;
-    void hide_window(WindowHandle window) override;
-    void activate_window(WindowHandle window) override;
     bool set_parent(WindowHandle window, WindowHandle parent) override;
     bool get_window_rect(WindowHandle window, Rect& rect) override;
+    void present(WindowHandle window, const Bitmap& frame, const Rect& area) override;
 
     Point cursor_pos() override;
     void set_pointer_hidden(WindowHandle window, bool hidden) override;
-    void track_pointer_leave(WindowHandle window) override;
     void capture_pointer(WindowHandle window) override;
     void release_pointer() override;
 
-    void present(WindowHandle window, const Bitmap& frame, const Rect& area) override;
-
-    Size screen_size() override;
-    int density(WindowHandle window) override;
-    TColor system_color(int index) override;
-    TimeMs now() override;
+    Size screen_size() override { return stage_->area().size(); }
+    int density(WindowHandle) override { return dpi_; }
+    TimeMs now() override { return posix::MonotonicNow(); }
     TWindowState requested_window_state() override { return wsNormal; }  // X has no such request
     void wait_events(std::optional<TimeMs> deadline, std::vector<NativeEvent>& out) override;
     void report_error(const std::string& caption, const std::string& text) override;
@@ -97,8 +91,7 @@ private:
     X11Backend(std::unique_ptr<DisplayConnection> connection, std::unique_ptr<Stage> stage,
                std::vector<std::string> arguments, const X11Options& options);
 
-    // A live window of ours; null for anything else (and after the server went away).
-    common::WindowRecord* Ours(WindowHandle window);
+    bool Reachable() const override { return !connection_->Lost(); }
     // What one X event means, appended to `out`.
     void Handle(const XEvent& event, std::vector<NativeEvent>& out);
 
@@ -118,7 +111,6 @@ private:
     BlankCursor blank_cursor_;
     X11Windows windows_;
     posix::EventLoop loop_;
-    common::WindowRules rules_;
     EventTranslator translator_;
 };
 
