@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/error_report.h"
+#include "ui/layout_loader.h"
 #include "ui/timer.h"
 
 namespace ui {
@@ -20,7 +21,8 @@ Application::~Application() {
 }
 
 void Application::FinishCreate(Form& form) {
-    form.Create();
+    const bool visible_by_layout = LayoutLoader(form, form.PublishedNames()).Load(form.ResourceName());
+    form.Loaded(visible_by_layout);
     if (!main_form_) main_form_ = &form;
     if (observer_) observer_->FormCreated(form);
     RepaintAll();

@@ -6,6 +6,7 @@
 #include "ui/form.h"
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/layout_kind.h"
 #include "ui/timer.h"
 
 namespace ui {
@@ -82,6 +83,10 @@ const Entry* Find(std::string_view kind) {
 }
 
 }  // namespace
+
+Object& AdoptInto(Form& form, MadeObject made) {
+    return std::visit([&form](auto&& object) -> Object& { return form.Adopt(std::move(object)); }, std::move(made));
+}
 
 std::optional<MadeObject> MakeFromLayout(Form& form, const layout::Item& item, const ItemContext& context) {
     const Entry* entry = Find(layout::kind_name(item.kind));

@@ -19,6 +19,7 @@ namespace ui {
 
 class Control;
 class Form;
+class Object;
 class Timer;
 
 // What an item needs besides its own settings.
@@ -31,21 +32,11 @@ struct ItemContext {
     std::function<void(const std::string& problem)> report;
 };
 
-// The name layouts give each kind of object (a form's fields say which
-// kind they hold, so that a missing control can be stood in for).
-template <class T>
-inline constexpr std::string_view kLayoutKind = {};
-class Image;
-class Label;
-template <>
-inline constexpr std::string_view kLayoutKind<Image> = "picture";
-template <>
-inline constexpr std::string_view kLayoutKind<Label> = "label";
-template <>
-inline constexpr std::string_view kLayoutKind<Timer> = "timer";
-
 // A made object: a control, drawn on its window, or a timer.
 using MadeObject = std::variant<std::unique_ptr<Control>, std::unique_ptr<Timer>>;
+
+// Gives `made` to `form`, which keeps it; the object, now the form's.
+Object& AdoptInto(Form& form, MadeObject made);
 
 // The object `item` describes, for `form`; nothing for a kind no entry
 // knows (a window item, say).

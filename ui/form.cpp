@@ -6,7 +6,6 @@
 
 #include "ui/application.h"
 #include "ui/keys.h"
-#include "ui/layout_loader.h"
 #include "ui/painter.h"
 #include "ui/screen.h"
 
@@ -25,13 +24,19 @@ Screen& Form::screen() const { return app_.GetScreen(); }
 
 bool Form::Active() const { return app_.ActiveForm() == this; }
 
-void Form::Create() {
+std::string Form::ResourceName() const {
     std::string resource = class_name_;
     for (char& c : resource) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return resource;
+}
+
+Published Form::PublishedNames() {
     Published published;
     Publish(published);
-    LayoutLoader loader(*this, published);
-    const bool visible_by_layout = loader.Load(resource);
+    return published;
+}
+
+void Form::Loaded(bool visible_by_layout) {
     if (OnCreate) app_.Guarded([&] { OnCreate(this); });
     if (visible_by_layout) Show();
 }
@@ -47,12 +52,13 @@ void Form::CreateNativeWindow() {
 
 int Form::Density() const { return app_.backend().density(handle_); }
 
-Object& Form::Adopt(MadeObject made) {
-    if (auto* control = std::get_if<std::unique_ptr<Control>>(&made)) {
-        controls_.push_back(std::move(*control));
-        return *controls_.back();
-    }
-    timers_.push_back(std::move(std::get<std::unique_ptr<Timer>>(made)));
+Object& Form::Adopt(std::unique_ptr<Control> control) {
+    controls_.push_back(std::move(control));
+    return *controls_.back();
+}
+
+Object& Form::Adopt(std::unique_ptr<Timer> timer) {
+    timers_.push_back(std::move(timer));
     return *timers_.back();
 }
 

@@ -15,7 +15,6 @@
 
 #include "ui/bitmap.h"
 #include "ui/control.h"
-#include "ui/control_registry.h"
 #include "ui/object.h"
 #include "ui/pointer_tracker.h"
 #include "ui/published.h"
@@ -96,7 +95,13 @@ public:
     Screen& screen() const;
 
     // --- used by the framework ---
-    void Create();
+    // The packed layout named after the class ("TFORM5" for TForm5), and
+    // the fields and handlers it binds by name.
+    std::string ResourceName() const;
+    Published PublishedNames();
+    // The layout is loaded: the creation handler runs, and a window visible
+    // by layout is shown.
+    void Loaded(bool visible_by_layout);
     // While the layout loads: the native window, for the bounds and caption
     // set so far (hidden; owned by the main window once there is one); the
     // density of the monitor it is on; the window's font height; and the
@@ -104,7 +109,8 @@ public:
     void CreateNativeWindow();
     int Density() const;
     void SetFontHeight(int height) { font_height_ = height; }
-    Object& Adopt(MadeObject made);
+    Object& Adopt(std::unique_ptr<Control> control);
+    Object& Adopt(std::unique_ptr<Timer> timer);
     const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
     void InvalidateRect(const Rect& rect);
     void NoteControlChanged(Control& control);

@@ -85,7 +85,7 @@ void LayoutLoader::CreateItems(const layout::Layout& layout, int dpi) {
             Report(item.name + ": a second window item");
             continue;
         }
-        Object& object = form_.Adopt(std::move(*made));
+        Object& object = AdoptInto(form_, std::move(*made));
         BindEvents(object, item);
         SetField(object);
     }
@@ -114,7 +114,7 @@ void LayoutLoader::FillMissingFields() {
     for (const auto& [name, slot] : published_.Fields()) {
         if (slot.is_set()) continue;
         if (!misfits_.contains(name)) Report("no control named " + name);
-        if (auto stand_in = MakeStandIn(form_, slot.kind, name)) slot.assign(&form_.Adopt(std::move(*stand_in)));
+        if (auto stand_in = MakeStandIn(form_, slot.kind, name)) slot.assign(&AdoptInto(form_, std::move(*stand_in)));
     }
 }
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/control_registry.h"
+#include "ui/layout_kind.h"
 #include "ui/object.h"
 
 namespace ui {
