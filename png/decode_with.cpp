@@ -294,7 +294,10 @@ base::Result<void> decode_into_with(std::span<const std::uint8_t> file, const De
     }
     // The scanline above the first one of each pass counts as zeros.
     auto zero_row = PixelBuffer::allocate(header.row_bytes(header.width));
-    if (!zero_row) return zero_row.error();
+    if (!zero_row) {
+        make_empty(image);  // nor the alpha plane made above
+        return zero_row.error();
+    }
 
     image.width = header.width;
     image.height = header.height;
