@@ -85,7 +85,7 @@ const Entry* Find(std::string_view kind) {
 }  // namespace
 
 Object& AdoptInto(Form& form, MadeObject made) {
-    return std::visit([&form](auto&& object) -> Object& { return form.Adopt(std::move(object)); }, std::move(made));
+    return std::visit([&form](auto& object) -> Object& { return form.Adopt(std::move(object)); }, made);
 }
 
 std::optional<MadeObject> MakeFromLayout(Form& form, const layout::Item& item, const ItemContext& context) {
