@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "png/png_decoder.h"
 
 namespace screen_match {
 namespace {
@@ -14,6 +19,21 @@ bool Close(std::uint32_t a, std::uint32_t b, int tolerance) {
 }
 
 }  // namespace
+
+base::Result<ui::Bitmap> LoadPicture(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return base::make_error(std::string("cannot read ") + path);
+    const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto image = png::decode(file, {.apply_gamma = false});
+    if (!image) return image.error();
+    ui::Bitmap bitmap(static_cast<int>(image->width), static_cast<int>(image->height));
+    const std::uint8_t* rgb = image->rgb.data();
+    for (std::uint32_t& pixel : bitmap.pixels) {
+        pixel = ui::Rgb(rgb[0], rgb[1], rgb[2]);
+        rgb += 3;
+    }
+    return bitmap;
+}
 
 Report Compare(const ui::Bitmap& actual, const ui::Bitmap& expected, std::span<const ui::Rect> ignore, int tolerance) {
     Report report;

@@ -4,9 +4,13 @@
 #include <span>
 #include <string>
 
+#include "base/result.h"
 #include "ui/bitmap.h"
 
 namespace screen_match {
+
+// A PNG file as a frame of 0x00RRGGBB pixels (no gamma applied).
+base::Result<ui::Bitmap> LoadPicture(const char* path);
 
 struct Report {
     bool same_size = false;

@@ -9,8 +9,6 @@
 // (the last difference is printed), 2 for bad arguments or files.
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,27 +16,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "png/png_decoder.h"
 #include "screen_match.h"
 
 namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
-
-base::Result<ui::Bitmap> LoadPng(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return base::make_error(std::string("cannot read ") + path);
-    const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto image = png::decode(file, {.apply_gamma = false});
-    if (!image) return image.error();
-    ui::Bitmap bitmap(static_cast<int>(image->width), static_cast<int>(image->height));
-    const std::uint8_t* rgb = image->rgb.data();
-    for (std::uint32_t& pixel : bitmap.pixels) {
-        pixel = ui::Rgb(rgb[0], rgb[1], rgb[2]);
-        rgb += 3;
-    }
-    return bitmap;
-}
 
 // Position of the lowest set bit and the width of a colour mask, to read
 // the channels of a TrueColor pixel whatever the visual's layout.
@@ -115,7 +97,7 @@ int main(int argc, char** argv) {
         else if (option == "--tolerance") tolerance = std::stoi(value);
         else return Usage();
     }
-    auto expected = LoadPng(argv[1]);
+    auto expected = screen_match::LoadPicture(argv[1]);
     if (!expected) {
         std::fprintf(stderr, "x11_screen_wait: %s: %s\n", argv[1], expected.error().message.c_str());
         return 2;
