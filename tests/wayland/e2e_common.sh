@@ -41,13 +41,13 @@ WL_VIRTUAL_POINTER=$3
 CONVERT=/usr/bin/convert
 COMPARE=/usr/bin/compare
 
+wayland_user_ready || exit 1  # 77 (skipped) without root
 for tool in sway swaymsg swayidle grim wtype weston weston-screenshooter setpriv "$CONVERT" "$COMPARE"; do
     command -v "$tool" >/dev/null || {
         echo "FAIL: $tool is missing (tools/deps.sh installs it)"
         exit 1
     }
 done
-wayland_user_ready || exit 1
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/ombrivel-wl-e2e.XXXXXX")
 chmod 755 "$WORK"

@@ -68,6 +68,9 @@ pointer_stop
 # wtype makes a keyboard of its own for each run; the program takes it up
 # when the seat says so, so each run waits (-s) before its first key.
 # Whether a key came at all is read from the program's Wayland trace.
+# wtype's -M sets the modifiers without a key press of their own: Tab
+# comes with Shift held, as after a Shift pressed before the program had
+# the keyboard (a Shift pressed in the show ends it, below).
 launch WAYLAND_DEBUG=1
 if wait_screen "image8-$SCREEN" 10; then
     key -s 400 -k Tab
