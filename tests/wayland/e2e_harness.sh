@@ -42,11 +42,12 @@ expect_png() {
     [ "$size" = "$2" ] && pass "$3: ${size/ /x}" || fail "$3: ${size/ /x}, not ${2/ /x}"
 }
 
-# Ends the session and checks that it left nothing behind.
+# Ends the session and checks that it left nothing behind (but the folder
+# that KEEP_WORK=1 keeps).
 end_session() {
     local what=$1 dir=$WL_DIR
     wayland_session_end
-    if no_user_process && [ ! -e "$dir" ]; then
+    if no_user_process && { [ -n "${KEEP_WORK:-}" ] || [ ! -e "$dir" ]; }; then
         pass "$what: ended, nothing of $WL_USER left"
     else
         fail "$what: left behind: $(user_processes) $(ls -d "$dir" 2>/dev/null)"

@@ -15,13 +15,26 @@
 #   focused_output        prints the name of the focused output
 #   sway_screenshot FILE [OUTPUT]   grim: the whole layout, or one output
 #   key ARGS...           wtype ARGS (`key -k F12`, `key -M ctrl -k q`, `key text`)
-#   pointer_start [--output NAME] [--extent W H]
+#   pointer_start [--output NAME | --layout] [--extent W H]
+#                         a new virtual pointer (wl_virtual_pointer's options:
+#                         sway keeps a pointer made for one output there;
+#                         --layout --extent W H moves over all of them)
 #   pointer CMD           one command to wl_virtual_pointer (abs X Y, rel DX DY,
 #                         press|release left|right|middle, wheel N): false when
 #                         it did not answer `ok` within 5 s. The first use
 #                         starts the client on the first output when
 #                         pointer_start was not called.
 #   pointer_stop
+#   start_nested_sway [OUTPUTS]
+#       a second sway inside this one (its wayland backend), with OUTPUTS
+#       outputs (default 2) WL-1, WL-2, ..., each a window of the outer
+#       sway, tiled side by side (640x720 each for two in 1280x720). Sets
+#       NESTED_DISPLAY (for a client's WAYLAND_DISPLAY) and NESTED_PID.
+#   nested_swaymsg ARGS...    swaymsg to the nested sway
+#   remove_nested_output NAME the outer sway closes the window of the nested
+#                             output NAME: the output is gone, as a monitor
+#                             unplugged
+#   stop_nested_sway
 # The test sets WL_VIRTUAL_POINTER to the wl_virtual_pointer program.
 #
 # What sway 1.7 (Debian 12) does here, found by trying:
@@ -55,6 +68,14 @@
 # - swayidle works (org_kde_kwin_idle): with no input, `timeout 1` fires
 #   after a second; virtual pointer motion makes it resume. Its D-Bus
 #   complaints (no logind) are harmless.
+# - An output cannot be turned off: `output NAME disable` answers success,
+#   but the log says "Failed to commit output NAME" and the output stays,
+#   on the headless backend and on the wayland backend alike (wlroots 0.15
+#   takes no "enabled" state there); sway 1.7 has no `output NAME unplug`
+#   either. An output goes away for good only with its backend's device:
+#   with WLR_BACKENDS=wayland (a sway nested in this one, WLR_WL_OUTPUTS
+#   outputs, each a window titled "wlroots - WL-N") closing the window
+#   destroys the output.
 
 . "$(dirname "${BASH_SOURCE[0]}")/session_common.sh"
 
@@ -120,7 +141,59 @@ sway_outputs_active() {
 
 stop_sway() {
     pointer_stop
+    NESTED_PID=
     wayland_session_end
+}
+
+NESTED_PID=
+NESTED_DISPLAY=
+NESTED_SWAYSOCK=
+NESTED_BEFORE=  # the sockets there were before the nested sway
+
+start_nested_sway() {
+    local outputs=${1:-2} config=$WL_HOME/nested-sway.config
+    [ -n "${SWAYSOCK:-}" ] || {
+        echo "start_nested_sway: no sway runs" >&2
+        return 1
+    }
+    stop_nested_sway
+    printf '%s\n' "# written by sway_session.sh: a sway nested in the test's" "xwayland disable" >"$config"
+    chown "$WL_USER" "$config"
+    NESTED_BEFORE=" $(cd "$WL_RUNTIME_DIR" && echo wayland-*) "
+    as_user_bg "$WL_DIR/nested-sway.log" env WLR_BACKENDS=wayland WLR_RENDERER=pixman WLR_WL_OUTPUTS="$outputs" \
+        sway --config "$config"
+    NESTED_PID=$WL_BG_PID
+    if ! wait_until 10 nested_sockets ||
+        ! wait_until 10 test "$(nested_swaymsg -t get_outputs -r 2>/dev/null | grep -c '"active": true')" -eq "$outputs"; then
+        echo "the nested sway did not come up:" >&2
+        tail -n 20 "$WL_DIR/nested-sway.log" >&2
+        stop_nested_sway
+        return 1
+    fi
+}
+
+# True once the nested sway's sockets are there; sets their names.
+nested_sockets() {
+    local socket
+    NESTED_DISPLAY=
+    for socket in "$WL_RUNTIME_DIR"/wayland-*; do
+        [ -S "$socket" ] && [[ $NESTED_BEFORE != *" ${socket##*/} "* ]] && NESTED_DISPLAY=${socket##*/}
+    done
+    NESTED_SWAYSOCK=$WL_RUNTIME_DIR/sway-ipc.$(id -u "$WL_USER").$NESTED_PID.sock
+    [ -n "$NESTED_DISPLAY" ] && [ -S "$NESTED_SWAYSOCK" ]
+}
+
+nested_swaymsg() { as_user env SWAYSOCK="$NESTED_SWAYSOCK" timeout 5 swaymsg "$@"; }
+
+remove_nested_output() { swaymsg_ "[title=\"wlroots - $1\"] kill" >/dev/null; }
+
+stop_nested_sway() {
+    [ -n "$NESTED_PID" ] || return 0
+    kill "$NESTED_PID" 2>/dev/null
+    wait_until 3 not_alive "$NESTED_PID" || kill -9 "$NESTED_PID" 2>/dev/null
+    wait "$NESTED_PID" 2>/dev/null
+    NESTED_PID=
+    NESTED_DISPLAY=
 }
 
 swaymsg_() { as_user timeout 5 swaymsg "$@"; }

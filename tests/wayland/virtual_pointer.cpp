@@ -12,12 +12,15 @@
 // Each is sent with a frame and followed by a round trip, so the compositor
 // has handled it when `ok` is printed; scripts wait for that line.
 //
-//   wl_virtual_pointer [--output NAME] [--extent W H]
+//   wl_virtual_pointer [--output NAME | --layout] [--extent W H]
 //
 // The output is NAME, or the first one the compositor announces; its size
 // comes from xdg-output (its logical size), else from its mode over its
-// scale; --extent gives it instead. Any error is one line on standard error
-// and exit status 1.
+// scale; --extent gives it instead. The compositor keeps a pointer tied to
+// an output on that output, relative moves included. --layout ties it to
+// none: it moves over the whole layout of outputs, and abs, which then
+// covers the layout's bounding box, needs --extent (the box's logical
+// size). Any error is one line on standard error and exit status 1.
 #include <linux/input-event-codes.h>
 #include <wayland-client.h>
 
@@ -197,17 +200,20 @@ bool send(zwlr_virtual_pointer_v1* pointer, const std::string& line, Extent exte
 
 int main(int argc, char** argv) {
     std::string wanted_output;
+    bool whole_layout = false;
     Extent given{};
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--output" && i + 1 < argc) {
+        if (arg == "--output" && i + 1 < argc && !whole_layout) {
             wanted_output = argv[++i];
+        } else if (arg == "--layout" && wanted_output.empty()) {
+            whole_layout = true;
         } else if (arg == "--extent" && i + 2 < argc) {
             given.width = std::atoi(argv[++i]);
             given.height = std::atoi(argv[++i]);
             if (given.width <= 0 || given.height <= 0) die("--extent needs two positive sizes");
         } else {
-            die("usage: wl_virtual_pointer [--output NAME] [--extent W H] < commands");
+            die("usage: wl_virtual_pointer [--output NAME | --layout] [--extent W H] < commands");
         }
     }
 
@@ -231,6 +237,7 @@ int main(int argc, char** argv) {
 
     Output* output = nullptr;
     for (auto& candidate : globals.outputs) {
+        if (whole_layout) break;
         if (wanted_output.empty() || candidate->name == wanted_output) {
             output = candidate.get();
             break;

@@ -5,10 +5,11 @@
 #   start_weston [MODE [SCALE]]
 #       Weston with one output ("headless") of MODE (physical pixels,
 #       default 1280x720) at SCALE (default 1), under its desktop shell
-#       with no panel and a plain background of WESTON_BACKGROUND (ARGB,
-#       default 0xff203040, 32,48,64). Returns once the shell has drawn
-#       that background. Sets WAYLAND_DISPLAY (exported for as_user) and
-#       WL_COMPOSITOR_PID.
+#       with a plain background of WESTON_BACKGROUND (ARGB, default
+#       0xff203040, 32,48,64) and no panel, or its panel at the
+#       WESTON_PANEL edge (top or bottom). Returns once the shell has drawn
+#       that background (and the panel). Sets WAYLAND_DISPLAY (exported for
+#       as_user) and WL_COMPOSITOR_PID.
 #   stop_weston               ends Weston and everything of the user
 #   weston_screenshot FILE    a PNG of the whole screen, at its scale
 #
@@ -23,9 +24,11 @@
 #   the current folder, at the output's scale; Weston's --debug warns on
 #   standard error that the debug protocol is enabled, and that is all.
 # - The desktop shell starts weston-desktop-shell (background, panel) and,
-#   for text input, weston-keyboard; the config here turns off the panel,
-#   the input method (`[input-method] path=` empty), the idle fade and
-#   lock (`idle-time=0`, `locking=false`) and the animations.
+#   for text input, weston-keyboard; the config here turns off the panel
+#   (unless asked for), the input method (`[input-method] path=` empty),
+#   the idle fade and lock (`idle-time=0`, `locking=false`) and the
+#   animations. The panel is a 32-pixel bar (logical) along its edge, its
+#   first row not the background's colour.
 # - Headless Weston has no wl_seat at all (no keyboard, no pointer), and
 #   no virtual keyboard or virtual pointer protocol: wtype and
 #   wl_virtual_pointer cannot drive it; its tests only look. Nor has it
@@ -36,8 +39,15 @@
 . "$(dirname "${BASH_SOURCE[0]}")/session_common.sh"
 
 start_weston() {
-    local mode=${1:-1280x720} scale=${2:-1}
+    local mode=${1:-1280x720} scale=${2:-1} panel=${WESTON_PANEL:-none}
     local width=${mode%x*} height=${mode#*x}
+    case $panel in
+    none | top | bottom) ;;
+    *)
+        echo "start_weston: WESTON_PANEL is top, bottom or none, not $panel" >&2
+        return 1
+        ;;
+    esac
     if ((width % scale || height % scale)); then
         echo "start_weston: $mode does not divide by the scale $scale" >&2
         return 1
@@ -51,7 +61,7 @@ idle-time=0
 require-input=false
 
 [shell]
-panel-position=none
+panel-position=$panel
 background-color=${WESTON_BACKGROUND:-0xff203040}
 locking=false
 animation=none
@@ -79,8 +89,8 @@ CONFIG
     # The shell's client draws the background: only then is a screenshot
     # (over a second at scale 2) worth taking.
     wait_until 10 pgrep -u "$WL_USER" -f weston-desktop-shell >/dev/null
-    if ! wait_until 10 weston_background_drawn; then
-        echo "Weston's shell never drew its background:" >&2
+    if ! wait_until 10 weston_shell_drawn "$panel"; then
+        echo "Weston's shell never drew its background (and panel: $panel):" >&2
         tail -n 20 "$WL_DIR/weston.log" >&2
         stop_weston
         return 1
@@ -89,11 +99,18 @@ CONFIG
 
 stop_weston() { wayland_session_end; }
 
-# The top-left pixel of a screenshot is the configured background.
-weston_background_drawn() {
-    local argb=${WESTON_BACKGROUND:-0xff203040}
-    local expected="$((argb >> 16 & 255)) $((argb >> 8 & 255)) $((argb & 255))"
-    weston_screenshot "$WL_DIR/ready.png" 2>/dev/null && [ "$(pixel "$WL_DIR/ready.png" 0 0)" = "$expected" ]
+# A screenshot's middle is the configured background; the panel's edge
+# row (top or bottom, for PANEL) is not.
+weston_shell_drawn() {
+    local panel=$1 argb=${WESTON_BACKGROUND:-0xff203040} size
+    local background="$((argb >> 16 & 255)) $((argb >> 8 & 255)) $((argb & 255))"
+    weston_screenshot "$WL_DIR/ready.png" 2>/dev/null && size=$(png_size "$WL_DIR/ready.png") || return 1
+    local width=${size% *} height=${size#* }
+    [ "$(pixel "$WL_DIR/ready.png" $((width / 2)) $((height / 2)))" = "$background" ] || return 1
+    case $panel in
+    top) [ "$(pixel "$WL_DIR/ready.png" $((width / 2)) 0)" != "$background" ] ;;
+    bottom) [ "$(pixel "$WL_DIR/ready.png" $((width / 2)) $((height - 1)))" != "$background" ] ;;
+    esac
 }
 
 weston_screenshot() {
