@@ -75,9 +75,9 @@ void Buffer(void* data, zwlr_screencopy_frame_v1* frame, std::uint32_t format, s
         c->pixels = mmap(nullptr, c->bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
         wl_shm_pool* pool = wl_shm_create_pool(c->shm, fd, static_cast<std::int32_t>(c->bytes));
         close(fd);
-        c->buffer = wl_shm_pool_create_buffer(pool, 0, static_cast<std::int32_t>(width),
-                                              static_cast<std::int32_t>(height), static_cast<std::int32_t>(stride),
-                                              format);
+        c->buffer =
+            wl_shm_pool_create_buffer(pool, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height),
+                                      static_cast<std::int32_t>(stride), format);
         wl_shm_pool_destroy(pool);
     }
     zwlr_screencopy_frame_v1_copy(frame, c->buffer);
@@ -93,8 +93,8 @@ void Ready(void* data, zwlr_screencopy_frame_v1*, std::uint32_t, std::uint32_t, 
 
 void Failed(void* data, zwlr_screencopy_frame_v1*) { static_cast<Copy*>(data)->failed = true; }
 
-constexpr zwlr_screencopy_frame_v1_listener kFrameListener = {&Buffer, &Flags, &Ready, &Failed, nullptr, nullptr,
-                                                              nullptr};
+constexpr zwlr_screencopy_frame_v1_listener kFrameListener = {&Buffer, &Flags,  &Ready, &Failed,
+                                                              nullptr, nullptr, nullptr};
 
 // The output now, as 0x00RRGGBB (the copy is XRGB8888 or ARGB8888).
 bool Capture(wl_display* display, const Globals& g, ui::Bitmap& out) {
@@ -154,7 +154,6 @@ int main(int argc, char** argv) {
         if (std::chrono::steady_clock::now() >= give_up) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    std::fprintf(stderr, "wl_screen_wait: no match: %ld pixels differ (%s)\n", report.mismatches,
-                 report.first.c_str());
+    std::fprintf(stderr, "wl_screen_wait: no match: %ld pixels differ (%s)\n", report.mismatches, report.first.c_str());
     return 1;
 }

@@ -74,6 +74,15 @@ void DisplayConnection::Global(void* self, wl_registry* registry, std::uint32_t 
         c->viewporter_ = Bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
     } else if (what == wl_seat_interface.name && !c->seat_) {
         c->seat_ = Bind<wl_seat>(registry, name, &wl_seat_interface, version, 5);
+        static constexpr wl_seat_listener kSeatListener = {
+            [](void* self, wl_seat*, std::uint32_t capabilities) {
+                auto* connection = static_cast<DisplayConnection*>(self);
+                connection->seat_capabilities_ = capabilities;
+                if (connection->seat_listener_) connection->seat_listener_(capabilities);
+            },
+            [](void*, wl_seat*, const char*) {},
+        };
+        wl_seat_add_listener(c->seat_, &kSeatListener, c);
     } else if (what == wl_output_interface.name) {
         Output output;
         output.output = Bind<wl_output>(registry, name, &wl_output_interface, version, 2);
@@ -98,6 +107,11 @@ void DisplayConnection::GlobalRemove(void* self, wl_registry*, std::uint32_t nam
     if (it == c->outputs_.end()) return;
     wl_output_destroy(it->output);
     c->outputs_.erase(it);
+}
+
+void DisplayConnection::ListenToSeat(std::function<void(std::uint32_t capabilities)> listener) {
+    seat_listener_ = std::move(listener);
+    if (seat_listener_) seat_listener_(seat_capabilities_);
 }
 
 Output* DisplayConnection::MutableOutput(const wl_output* output) {

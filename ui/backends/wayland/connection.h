@@ -8,6 +8,8 @@
 // their scales, and the first wl_seat.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +51,12 @@ public:
     xdg_wm_base* wm_base() const { return wm_base_; }
     wp_viewporter* viewporter() const { return viewporter_; }
     wl_seat* seat() const { return seat_; }
+    // What the seat has (WL_SEAT_CAPABILITY_*), as the compositor said last;
+    // the compositor says it as soon as the seat is bound, before anyone
+    // could listen, so it is kept here. `listener` hears every change from
+    // now on (and is called at once with the capabilities known).
+    std::uint32_t seat_capabilities() const { return seat_capabilities_; }
+    void ListenToSeat(std::function<void(std::uint32_t capabilities)> listener);
     const std::vector<Output>& outputs() const { return outputs_; }
     const Output* FindOutput(const wl_output* output) const;
 
@@ -73,6 +81,8 @@ private:
     xdg_wm_base* wm_base_ = nullptr;
     wp_viewporter* viewporter_ = nullptr;
     wl_seat* seat_ = nullptr;
+    std::uint32_t seat_capabilities_ = 0;
+    std::function<void(std::uint32_t)> seat_listener_;
     std::vector<Output> outputs_;
 };
 

@@ -14,11 +14,6 @@ int ToDevice(double surface_units, int scale) { return static_cast<int>(std::flo
 
 }  // namespace
 
-const wl_seat_listener Input::kSeatListener = {
-    [](void* self, wl_seat*, std::uint32_t capabilities) { static_cast<Input*>(self)->Capabilities(capabilities); },
-    [](void*, wl_seat*, const char*) {},
-};
-
 const wl_pointer_listener Input::kPointerListener = {
     // enter
     [](void* self, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
@@ -75,10 +70,13 @@ const wl_keyboard_listener Input::kKeyboardListener = {
 Input::Input(DisplayConnection& connection, WaylandWindows& windows, common::WindowRules& rules, const Stage& stage,
              bool takes_input)
     : connection_(connection), windows_(windows), rules_(rules), stage_(stage), takes_input_(takes_input) {
-    if (takes_input_ && connection_.seat()) wl_seat_add_listener(connection_.seat(), &kSeatListener, this);
+    // The devices the seat has already, and those it gets or loses later.
+    if (takes_input_ && connection_.seat())
+        connection_.ListenToSeat([this](std::uint32_t capabilities) { Capabilities(capabilities); });
 }
 
 Input::~Input() {
+    connection_.ListenToSeat(nullptr);
     if (pointer_) wl_pointer_destroy(pointer_);
     if (keyboard_) wl_keyboard_destroy(keyboard_);
 }

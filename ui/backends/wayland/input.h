@@ -88,7 +88,6 @@ private:
 
     // Listener callbacks (they only record).
     void Capabilities(std::uint32_t capabilities);
-    static const wl_seat_listener kSeatListener;
     static const wl_pointer_listener kPointerListener;
     static const wl_keyboard_listener kKeyboardListener;
 

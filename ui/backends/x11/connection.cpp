@@ -20,6 +20,7 @@ int IgnoreBrokenConnection(Display*) { return 0; }
 
 base::Result<std::unique_ptr<DisplayConnection>> DisplayConnection::Open(const std::string& name) {
     const char* wanted = name.empty() ? nullptr : name.c_str();
+    if (!wanted && !*XDisplayName(nullptr)) return base::make_error("no X display: DISPLAY is not set");
     Display* display = XOpenDisplay(wanted);
     if (!display) return base::make_error(std::string("cannot open display '") + XDisplayName(wanted) + "'");
     return std::unique_ptr<DisplayConnection>(new DisplayConnection(display));
