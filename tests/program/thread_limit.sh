@@ -11,6 +11,9 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "SKIP: running as another user needs root"
     exit 77
 fi
+# LeakSanitizer (in the sanitizer build) needs a thread of its own at the
+# end, which the limit refuses; the other tests look for leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 trace=$(timeout 60 setpriv --reuid=65534 --regid=65534 --clear-groups \
     bash -c 'ulimit -u 1 && exec "$0" --until 11000 -- /s' "$sim" 2>&1)
 status=$?
