@@ -13,6 +13,12 @@ struct KeyCase {
     int virtual_key;
 };
 
+// Names each case by its values, so that the test names stay the same from
+// build to build.
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << "keysym_0x" << std::hex << c.symbol << "_vk_0x" << c.virtual_key;
+}
+
 class KeysymToVirtualKey : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeysymToVirtualKey, MapsToTheWindowsNumber) {
