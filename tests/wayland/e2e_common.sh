@@ -112,9 +112,7 @@ running() { [ -n "$PROGRAM_PID" ] && ! not_alive "$PROGRAM_PID"; }
 
 stop_program() {
     [ -n "$PROGRAM_PID" ] || return 0
-    kill "$PROGRAM_PID" 2>/dev/null
-    wait_until 3 not_alive "$PROGRAM_PID" || kill -9 "$PROGRAM_PID" 2>/dev/null
-    wait "$PROGRAM_PID" 2>/dev/null
+    stop_process "$PROGRAM_PID"
     PROGRAM_PID=
 }
 

@@ -24,6 +24,7 @@
 #   pixel FILE X Y        prints "R G B" (0-255) of one pixel (ImageMagick)
 #   user_processes        lists the processes of the user that still run
 #   wait_until SECONDS CMD...   polls CMD every 50 ms; false on timeout
+#   stop_process PID      SIGTERM, up to 3 s to end, then SIGKILL; reaped
 #   wayland_session_begin / wayland_session_end
 #                         what start_sway/start_weston and stop_sway/
 #                         stop_weston do around the compositor
@@ -42,24 +43,14 @@
 if [ -z "${WAYLAND_SESSION_COMMON:-}" ]; then
 WAYLAND_SESSION_COMMON=1
 
+. "$(dirname "${BASH_SOURCE[0]}")/../shell/wait_until.sh"
+
 readonly WL_USER=ombrivel-wl
 WL_DIR=               # the session's folder: runtime/, home/, logs
 WL_COMPOSITOR=        # sway or weston while one runs
 WL_COMPOSITOR_PID=
 WL_RUNTIME_DIR=
 WL_HOME=
-
-wait_until() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 20))
-    local i
-    for ((i = 0; i < tries; i++)); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
 
 # The user, made once. Exits 77 without root.
 wayland_user_ready() {
@@ -165,12 +156,7 @@ screenshot() {
 # Ends the session: the compositor and everything else of the user, then
 # the folder (KEEP_WORK=1 keeps it, to look at the logs).
 wayland_session_end() {
-    if [ -n "$WL_COMPOSITOR_PID" ]; then
-        kill "$WL_COMPOSITOR_PID" 2>/dev/null
-        wait_until 3 not_alive "$WL_COMPOSITOR_PID"
-        kill -9 "$WL_COMPOSITOR_PID" 2>/dev/null
-        wait "$WL_COMPOSITOR_PID" 2>/dev/null
-    fi
+    [ -n "$WL_COMPOSITOR_PID" ] && stop_process "$WL_COMPOSITOR_PID"
     WL_COMPOSITOR_PID=
     WL_COMPOSITOR=
     unset WAYLAND_DISPLAY SWAYSOCK
@@ -186,6 +172,14 @@ wayland_session_end() {
 
 # A process that ended but was not waited for yet is a zombie: ended too.
 not_alive() { ! kill -0 "$1" 2>/dev/null || [[ "$(ps -o stat= -p "$1" 2>/dev/null)" == Z* ]]; }
+
+# A child of this shell, asked to end, then made to.
+stop_process() {
+    kill "$1" 2>/dev/null
+    wait_until 3 not_alive "$1" || kill -9 "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+    return 0
+}
 
 wayland_cleanup() {
     declare -F pointer_stop >/dev/null && pointer_stop

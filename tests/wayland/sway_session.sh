@@ -189,9 +189,7 @@ remove_nested_output() { swaymsg_ "[title=\"wlroots - $1\"] kill" >/dev/null; }
 
 stop_nested_sway() {
     [ -n "$NESTED_PID" ] || return 0
-    kill "$NESTED_PID" 2>/dev/null
-    wait_until 3 not_alive "$NESTED_PID" || kill -9 "$NESTED_PID" 2>/dev/null
-    wait "$NESTED_PID" 2>/dev/null
+    stop_process "$NESTED_PID"
     NESTED_PID=
     NESTED_DISPLAY=
 }

@@ -7,6 +7,8 @@
 #   stop_xvfb                   stops that server (by its process id)
 #   wait_until SECONDS CMD...   polls CMD every 50 ms; false on timeout
 
+. "$(dirname "${BASH_SOURCE[0]}")/../shell/wait_until.sh"
+
 XVFB_PID=
 XVFB_DIR=
 
@@ -52,14 +54,3 @@ stop_xvfb() {
     fi
 }
 
-wait_until() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 20))
-    local i
-    for ((i = 0; i < tries; i++)); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
