@@ -39,8 +39,10 @@ base::Result<std::unique_ptr<ui::Backend>> Open(WindowSystem system, const std::
 }  // namespace
 
 int RunShow(const std::vector<std::string>& arguments, ui::posix::TerminationSignals& end_signals) {
-    const auto plan = ChooseBackend(Variable("OMBRIVEL_BACKEND"), Variable("WAYLAND_DISPLAY"),
-                                    std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+    // The command line after the program name (a process may be started with none at all).
+    const std::vector<std::string> options(arguments.empty() ? arguments.end() : arguments.begin() + 1,
+                                           arguments.end());
+    const auto plan = ChooseBackend(Variable("OMBRIVEL_BACKEND"), Variable("WAYLAND_DISPLAY"), options);
     if (!plan) {
         std::fprintf(stderr, "ombrivel: %s\n", plan.error().message.c_str());
         return 2;
