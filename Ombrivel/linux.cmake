@@ -2,7 +2,8 @@
 # and, run through the link `ombrivel-saver` beside it, the show for
 # screensaver daemons (see main_linux.cpp). The pictures are carried once.
 add_library(ombrivel_linux_choice STATIC ${CMAKE_CURRENT_LIST_DIR}/backend_choice.cpp
-                                        ${CMAKE_CURRENT_LIST_DIR}/saver_options.cpp)
+                                        ${CMAKE_CURRENT_LIST_DIR}/saver_options.cpp
+                                        ${CMAKE_CURRENT_LIST_DIR}/show_lock.cpp)
 target_link_libraries(ombrivel_linux_choice PUBLIC base)
 target_include_directories(ombrivel_linux_choice PUBLIC ${CMAKE_SOURCE_DIR})
 

@@ -1,7 +1,10 @@
 // ombrivel: the show on Wayland or X11 (see backend_choice.h), ended by the
 // user's input as on Windows, or by a termination signal. Without a window
 // system to show on, one line says so and the program ends with status 1;
-// a wrong OMBRIVEL_BACKEND ends it with status 2.
+// so does a show the window system ends for a fault (a request it refused,
+// memory for a frame it could not have); a wrong OMBRIVEL_BACKEND ends it
+// with status 2. A second show on a display where one runs ends at once,
+// with status 0 (show_lock.h); a preview is not a show and takes no lock.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -9,6 +12,7 @@
 #include "Ombrivel/backend_choice.h"
 #include "Ombrivel/linux_programs.h"
 #include "Ombrivel/ombrivel.h"
+#include "Ombrivel/show_lock.h"
 #include "ui/backends/wayland/wayland_backend.h"
 #include "ui/backends/x11/x11_backend.h"
 
@@ -20,20 +24,32 @@ std::optional<std::string> Variable(const char* name) {
     return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
-base::Result<std::unique_ptr<ui::Backend>> Open(WindowSystem system, const std::vector<std::string>& arguments,
-                                                ui::posix::TerminationSignals& end_signals) {
+base::Result<std::unique_ptr<ui::posix::UnixBackend>> Open(WindowSystem system,
+                                                           const std::vector<std::string>& arguments,
+                                                           ui::posix::TerminationSignals& end_signals) {
     if (system == WindowSystem::Wayland) {
         ui::wayland::WaylandOptions options;
         options.end_signals = &end_signals;
         auto backend = ui::wayland::WaylandBackend::Open(arguments, options);
         if (!backend) return backend.error();
-        return std::unique_ptr<ui::Backend>(std::move(backend).value());
+        return std::unique_ptr<ui::posix::UnixBackend>(std::move(backend).value());
     }
     ui::x11::X11Options options;
     options.end_signals = &end_signals;
     auto backend = ui::x11::X11Backend::Open(arguments, options);
     if (!backend) return backend.error();
-    return std::unique_ptr<ui::Backend>(std::move(backend).value());
+    return std::unique_ptr<ui::posix::UnixBackend>(std::move(backend).value());
+}
+
+// The show on `backend` until it ends; 1, with one line, when the window
+// system ended it for a fault.
+int Show(ui::posix::UnixBackend& backend) {
+    const int status = RunOmbrivel(backend);
+    if (const auto fault = backend.Fault()) {
+        std::fprintf(stderr, "ombrivel: %s\n", fault->c_str());
+        return 1;
+    }
+    return status;
 }
 
 }  // namespace
@@ -47,11 +63,18 @@ int RunShow(const std::vector<std::string>& arguments, ui::posix::TerminationSig
         std::fprintf(stderr, "ombrivel: %s\n", plan.error().message.c_str());
         return 2;
     }
+    std::optional<ShowLock> lock;
+    if (!plan->preview) {
+        const std::string display =
+            DisplayKey(plan->tries.front() == WindowSystem::Wayland, Variable("WAYLAND_DISPLAY"), Variable("DISPLAY"));
+        lock = ShowLock::Take(Variable("XDG_RUNTIME_DIR"), display);
+        if (lock->state() == ShowLock::State::HeldElsewhere) return 0;  // the show on this display runs already
+    }
     std::string failures;
     for (WindowSystem system : plan->tries) {
         auto backend = Open(system, arguments, end_signals);
         if (end_signals.Came()) return 0;  // asked to end while the window system was opened
-        if (backend) return RunOmbrivel(**backend);
+        if (backend) return Show(**backend);
         failures += (failures.empty() ? "" : "; ") + backend.error().message;
     }
     if (plan->preview) std::fprintf(stderr, "ombrivel: a preview needs X11: %s\n", failures.c_str());

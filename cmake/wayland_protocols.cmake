@@ -12,6 +12,7 @@
 # The XML sources:
 #   OMBRIVEL_XDG_SHELL_XML               xdg-shell (stable), from wayland-protocols
 #   OMBRIVEL_VIEWPORTER_XML              viewporter (stable), from wayland-protocols
+#   OMBRIVEL_FRACTIONAL_SCALE_XML        fractional-scale (staging, v1), from wayland-protocols 1.31
 #   OMBRIVEL_XDG_OUTPUT_XML              xdg-output (unstable v1), from wayland-protocols
 #   OMBRIVEL_WLR_LAYER_SHELL_XML         wlr-layer-shell-unstable-v1, from wlroots
 #   OMBRIVEL_WLR_VIRTUAL_POINTER_XML     wlr-virtual-pointer-unstable-v1, from wlroots
@@ -36,6 +37,7 @@ else()
 endif()
 set(OMBRIVEL_XDG_SHELL_XML "${_ombrivel_wp_dir}/stable/xdg-shell/xdg-shell.xml")
 set(OMBRIVEL_VIEWPORTER_XML "${_ombrivel_wp_dir}/stable/viewporter/viewporter.xml")
+set(OMBRIVEL_FRACTIONAL_SCALE_XML "${_ombrivel_wp_dir}/staging/fractional-scale/fractional-scale-v1.xml")
 set(OMBRIVEL_XDG_OUTPUT_XML "${_ombrivel_wp_dir}/unstable/xdg-output/xdg-output-unstable-v1.xml")
 set(OMBRIVEL_WLR_LAYER_SHELL_XML "${OMBRIVEL_WLR_PROTOCOLS_DIR}/wlr-layer-shell-unstable-v1.xml")
 set(OMBRIVEL_WLR_VIRTUAL_POINTER_XML "${OMBRIVEL_WLR_PROTOCOLS_DIR}/wlr-virtual-pointer-unstable-v1.xml")

@@ -10,9 +10,7 @@ void Control::SetLeft(int value) { ApplyBounds(bounds_.Offset(value - bounds_.le
 void Control::SetTop(int value) { ApplyBounds(bounds_.Offset(0, value - bounds_.top)); }
 void Control::SetWidth(int value) { ApplyBounds({bounds_.left, bounds_.top, bounds_.left + value, bounds_.bottom}); }
 void Control::SetHeight(int value) { ApplyBounds({bounds_.left, bounds_.top, bounds_.right, bounds_.top + value}); }
-void Control::SetBounds(int left, int top, int width, int height) {
-    ApplyBounds(Rect::FromBounds(left, top, width, height));
-}
+void Control::SetBounds(int left, int top, int width, int height) { ApplyBounds(Rect::XYWH(left, top, width, height)); }
 
 void Control::SetAlign(TAlign align) {
     align_ = align;

@@ -73,9 +73,7 @@ void Form::SetLeft(int value) { ApplyBounds(bounds_.Offset(value - bounds_.left,
 void Form::SetTop(int value) { ApplyBounds(bounds_.Offset(0, value - bounds_.top)); }
 void Form::SetWidth(int value) { ApplyBounds({bounds_.left, bounds_.top, bounds_.left + value, bounds_.bottom}); }
 void Form::SetHeight(int value) { ApplyBounds({bounds_.left, bounds_.top, bounds_.right, bounds_.top + value}); }
-void Form::SetBounds(int left, int top, int width, int height) {
-    ApplyBounds(Rect::FromBounds(left, top, width, height));
-}
+void Form::SetBounds(int left, int top, int width, int height) { ApplyBounds(Rect::XYWH(left, top, width, height)); }
 
 void Form::ApplyBounds(const Rect& bounds) {
     if (bounds == bounds_) return;

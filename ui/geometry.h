@@ -19,7 +19,8 @@ struct Size {
 struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
 
-    static Rect FromBounds(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
+    // From its top-left corner and its size (the braces take the four edges).
+    static Rect XYWH(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
     bool Empty() const { return right <= left || bottom <= top; }

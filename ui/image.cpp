@@ -42,7 +42,7 @@ Rect Image::OpaqueRect() const {
     if (!HasPicture() || picture_.has_alpha()) return {};
     if (stretch_) return BoundsRect();
     const Point o = PictureOrigin();
-    return Rect::FromBounds(o.x, o.y, static_cast<int>(picture_.width), static_cast<int>(picture_.height))
+    return Rect::XYWH(o.x, o.y, static_cast<int>(picture_.width), static_cast<int>(picture_.height))
         .Intersect(BoundsRect());
 }
 

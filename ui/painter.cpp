@@ -22,7 +22,7 @@ void FillRect(Bitmap& frame, const Rect& rect, std::uint32_t pixel) {
 
 void DrawPicture(Bitmap& frame, const png::Image& picture, Point origin, const Rect& clip) {
     const Rect placed =
-        Rect::FromBounds(origin.x, origin.y, static_cast<int>(picture.width), static_cast<int>(picture.height));
+        Rect::XYWH(origin.x, origin.y, static_cast<int>(picture.width), static_cast<int>(picture.height));
     const Rect r = placed.Intersect(clip).Intersect(frame.Area());
     if (r.Empty()) return;
     const std::uint8_t* rgb = picture.rgb.data();

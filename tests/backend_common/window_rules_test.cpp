@@ -16,13 +16,13 @@ class WindowRulesTest : public ::testing::Test {
 protected:
     explicit WindowRulesTest(bool takes_input = true)
         : rules_(primitives_, stage_, takes_input, [this](const NativeEvent& e) { posted_.push_back(e); }) {
-        rules_.Created(kShow, 0, Rect::FromBounds(0, 0, 100, 80));
-        rules_.Created(kSplash, kShow, Rect::FromBounds(0, 0, 100, 80));
-        rules_.Created(kOther, 0, Rect::FromBounds(5, 5, 10, 10));
+        rules_.Created(kShow, 0, Rect::XYWH(0, 0, 100, 80));
+        rules_.Created(kSplash, kShow, Rect::XYWH(0, 0, 100, 80));
+        rules_.Created(kOther, 0, Rect::XYWH(5, 5, 10, 10));
     }
 
     RecordingPrimitives primitives_;
-    StageArea stage_{Rect::FromBounds(200, 100, 640, 480), true};
+    StageArea stage_{Rect::XYWH(200, 100, 640, 480), true};
     std::vector<NativeEvent> posted_;
     WindowRules rules_;
 };
@@ -45,11 +45,11 @@ TEST_F(WindowRulesTest, ShowingAnOwnerRaisesItWithTheWindowsItOwnsAbove) {
 }
 
 TEST_F(WindowRulesTest, TopLevelBoundsAreMovedIntoTheStagesCoordinates) {
-    rules_.SetBounds(kOther, Rect::FromBounds(10, 20, 30, 40));
-    EXPECT_EQ(primitives_.moved_to[kOther], Rect::FromBounds(210, 120, 30, 40));
+    rules_.SetBounds(kOther, Rect::XYWH(10, 20, 30, 40));
+    EXPECT_EQ(primitives_.moved_to[kOther], Rect::XYWH(210, 120, 30, 40));
     rules_.Placed(kOther, kHost);  // inside a host: its own coordinates
-    rules_.SetBounds(kOther, Rect::FromBounds(1, 2, 3, 4));
-    EXPECT_EQ(primitives_.moved_to[kOther], Rect::FromBounds(1, 2, 3, 4));
+    rules_.SetBounds(kOther, Rect::XYWH(1, 2, 3, 4));
+    EXPECT_EQ(primitives_.moved_to[kOther], Rect::XYWH(1, 2, 3, 4));
 }
 
 TEST_F(WindowRulesTest, MinimizingHidesTheOwnedWindowsAndGivesUpTheKeyboard) {
@@ -69,7 +69,7 @@ TEST_F(WindowRulesTest, AMaximizedWindowFillsTheStageAndFollowsItsSize) {
     rules_.ShowState(kShow, wsMaximized);
     ASSERT_EQ(posted_.size(), 1u);
     EXPECT_EQ(posted_[0].state, wsMaximized);
-    EXPECT_EQ(posted_[0].area, Rect::FromBounds(0, 0, 640, 480));
+    EXPECT_EQ(posted_[0].area, Rect::XYWH(0, 0, 640, 480));
     EXPECT_EQ(rules_.Active(), kShow);
 
     rules_.Show(kOther, false);  // shown, not maximized: stays as it is
@@ -78,15 +78,15 @@ TEST_F(WindowRulesTest, AMaximizedWindowFillsTheStageAndFollowsItsSize) {
     rules_.StageResized(out);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].window, kShow);
-    EXPECT_EQ(out[0].area, Rect::FromBounds(0, 0, 800, 600));
-    EXPECT_EQ(primitives_.moved_to[kShow], Rect::FromBounds(0, 0, 800, 600));
+    EXPECT_EQ(out[0].area, Rect::XYWH(0, 0, 800, 600));
+    EXPECT_EQ(primitives_.moved_to[kShow], Rect::XYWH(0, 0, 800, 600));
 }
 
 TEST_F(WindowRulesTest, AWindowMaximizedInAHostTakesTheHostsSize) {
     primitives_.host_sizes[kHost] = {152, 112};
     rules_.Placed(kShow, kHost);
     rules_.ShowState(kShow, wsMaximized);
-    EXPECT_EQ(posted_.back().area, Rect::FromBounds(0, 0, 152, 112));
+    EXPECT_EQ(posted_.back().area, Rect::XYWH(0, 0, 152, 112));
     // Inside a host it takes the focus, not the activation's keyboard.
     EXPECT_NE(std::find(primitives_.calls.begin(), primitives_.calls.end(), "focus-in-host 1"),
               primitives_.calls.end());
@@ -126,7 +126,7 @@ TEST_F(WindowRulesTest, AWindowDestroyedFromOutsideIsNoLongerOursAndLosesTheKeyb
     EXPECT_EQ(rules_.Active(), 0u);
     primitives_.calls.clear();
     rules_.Show(kShow, true);
-    rules_.SetBounds(kShow, Rect::FromBounds(0, 0, 1, 1));
+    rules_.SetBounds(kShow, Rect::XYWH(0, 0, 1, 1));
     EXPECT_TRUE(primitives_.calls.empty());
 }
 

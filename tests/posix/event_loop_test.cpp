@@ -1,6 +1,7 @@
 #include "ui/backends/posix/event_loop.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -11,9 +12,9 @@
 namespace ui::posix {
 namespace {
 
-// A connection over a pipe: what is written into the pipe becomes one
+// A source over a pipe: what is written into the pipe becomes one
 // PointerMove each byte once read; `queued` are events read earlier.
-class PipeConnection final : public Connection {
+class PipeConnection : public EventSource {
 public:
     PipeConnection() {
         int ends[2];
@@ -28,14 +29,14 @@ public:
 
     int fd() const override { return read_end_; }
     bool Lost() const override { return lost; }
-    void TakeQueued(std::vector<NativeEvent>& out) override {
+    void TakeEvents(std::vector<NativeEvent>& out) override {
         if (queued.empty()) return;
         out.push_back(queued.front());
         queued.pop_front();
     }
-    bool PrepareToWait() override {
+    Prepared PrepareToWait() override {
         ++prepared;
-        return true;
+        return Prepared::Wait;
     }
     void FinishWait(bool readable) override {
         ++finished;
@@ -114,6 +115,71 @@ TEST(EventLoop, WhatTurnsReadableIsReadInAndHandedOut) {
     EXPECT_EQ(out[0].window, 42u);
     EXPECT_EQ(connection.prepared, 1);
     EXPECT_EQ(connection.finished, 1);
+}
+
+// Draining the source makes the backend post an event (a buffer let go
+// lets a frame be presented again): it comes out at once, not after a wait.
+TEST(EventLoop, AnEventPostedWhileTheSourceIsDrainedComesOutAtOnce) {
+    struct PostingSource final : PipeConnection {
+        EventLoop* loop = nullptr;
+        void TakeEvents(std::vector<NativeEvent>&) override {
+            if (loop && !posted) loop->Post(MakeEvent(EventKind::Expose, 5));
+            posted = true;
+        }
+        bool posted = false;
+    } source;
+    EventLoop loop(source, nullptr);
+    source.loop = &loop;
+    std::vector<NativeEvent> out;
+    loop.Wait(MonotonicNow() + 10000, out);
+    EXPECT_EQ(Kinds(out), std::vector<EventKind>{EventKind::Expose});
+    EXPECT_EQ(source.prepared, 0);
+}
+
+// A source whose output is backed up is flushed again as soon as the fd
+// can take more, not at the next event or deadline. (The first flush
+// pretends the fd was full; it is writable, so the poll returns at once.)
+TEST(EventLoop, ASourceThatCouldNotSendEverythingIsAskedAgainOnceItsFdIsWritable) {
+    struct BackedUpSource final : EventSource {
+        BackedUpSource() { EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0); }
+        ~BackedUpSource() override {
+            close(ends[0]);
+            close(ends[1]);
+        }
+        int fd() const override { return ends[0]; }
+        bool Lost() const override { return false; }
+        void TakeEvents(std::vector<NativeEvent>&) override {}
+        Prepared PrepareToWait() override {
+            if (++prepared == 1) return Prepared::WaitToWrite;
+            return Prepared::Wait;
+        }
+        void FinishWait(bool) override {}
+        int ends[2] = {-1, -1};
+        int prepared = 0;
+    } source;
+    EventLoop loop(source, nullptr);
+    std::vector<NativeEvent> out;
+    loop.Wait(MonotonicNow() + 100, out);
+    EXPECT_GE(source.prepared, 2);
+}
+
+// What the source has coming due by itself (a held key's repeat) wakes
+// the loop by its time, before the run loop's deadline.
+TEST(EventLoop, TheSourcesOwnDueTimeWakesTheLoop) {
+    for (const TimeMs in : {TimeMs(-5), TimeMs(30)}) {
+        struct RepeatingSource final : PipeConnection {
+            TimeMs due = 0;
+            std::optional<TimeMs> NextDue() const override { return due; }
+            void TakeEvents(std::vector<NativeEvent>& out) override {
+                if (MonotonicNow() >= due) out.push_back(MakeEvent(EventKind::KeyDown, 9));
+            }
+        } source;
+        source.due = MonotonicNow() + in;
+        EventLoop loop(source, nullptr);
+        std::vector<NativeEvent> out;
+        loop.Wait(MonotonicNow() + 10000, out);
+        EXPECT_EQ(Kinds(out), std::vector<EventKind>{EventKind::KeyDown}) << "due in " << in << " ms";
+    }
 }
 
 }  // namespace

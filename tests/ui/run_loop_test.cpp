@@ -118,7 +118,7 @@ TEST(Windows, TheStartRequestMaximizesOrMinimizesTheMainWindow) {
         h.backend.PressKey(10, 'A');
         h.RunUntil(20);
         EXPECT_EQ(h.main->WindowState(), ui::wsMaximized);
-        EXPECT_EQ(h.backend.ScreenRect(h.main->Handle()), ui::Rect::FromBounds(0, 0, 1920, 1080));
+        EXPECT_EQ(h.backend.ScreenRect(h.main->Handle()), ui::Rect::XYWH(0, 0, 1920, 1080));
         EXPECT_EQ(h.main->Width(), 1920);
         EXPECT_EQ(h.main->Height(), 1080);
         EXPECT_EQ(h.lines().back(), "main key 65");
@@ -150,10 +150,10 @@ TEST(Windows, AControlAlignedToTheClientFollowsTheWindowsSize) {
     Harness h(config);
     h.Start();
     h.main->Image1->SetAlign(ui::alClient);
-    EXPECT_EQ(h.main->Image1->BoundsRect(), ui::Rect::FromBounds(0, 0, 40, 30));
+    EXPECT_EQ(h.main->Image1->BoundsRect(), ui::Rect::XYWH(0, 0, 40, 30));
     h.RunUntil(10);
-    EXPECT_EQ(h.main->Image1->BoundsRect(), ui::Rect::FromBounds(0, 0, 1920, 1080));
-    EXPECT_EQ(h.main->Label1->BoundsRect(), ui::Rect::FromBounds(20, 5, 3, 13));  // not aligned: stays
+    EXPECT_EQ(h.main->Image1->BoundsRect(), ui::Rect::XYWH(0, 0, 1920, 1080));
+    EXPECT_EQ(h.main->Label1->BoundsRect(), ui::Rect::XYWH(20, 5, 3, 13));  // not aligned: stays
 }
 
 TEST(Windows, ClosingHidesAnOwnedWindowAndGivesActivationBack) {
@@ -222,7 +222,7 @@ TEST(Windows, ReleasedInReverseOrderOfCreation) {
 
 TEST(Windows, MainWindowWhoseParentGoesAwayEndsTheApplication) {
     Harness h;
-    const ui::WindowHandle host = h.backend.CreateHostWindow(ui::Rect::FromBounds(0, 0, 50, 40));
+    const ui::WindowHandle host = h.backend.CreateHostWindow(ui::Rect::XYWH(0, 0, 50, 40));
     journal().on_create = [host](ui::Form& f) { f.SetParent(f.Handle(), host); };
     h.Start();
     h.backend.DestroyHostWindow(500, host);

@@ -5,9 +5,9 @@
 namespace ui::wayland {
 namespace {
 
-const Rect kWhole = Rect::FromBounds(0, 0, 100, 50);
-const Rect kStrip = Rect::FromBounds(0, 10, 100, 5);
-const Rect kCorner = Rect::FromBounds(90, 40, 10, 10);
+const Rect kWhole = Rect::XYWH(0, 0, 100, 50);
+const Rect kStrip = Rect::XYWH(0, 10, 100, 5);
+const Rect kCorner = Rect::XYWH(90, 40, 10, 10);
 
 TEST(BufferRing, OneBufferServesWhileTheCompositorLetsItGo) {
     BufferRing ring(4);
@@ -52,7 +52,7 @@ TEST(BufferRing, WithEveryBufferHeldTheAreaWaitsForARelease) {
     BufferRing ring(2);
     ring.Attached(ring.Take(kWhole, kWhole)->slot);
     ring.Attached(ring.Take(kStrip, kWhole)->slot);  // slot 0 missed the strip
-    const Rect corner_near = Rect::FromBounds(0, 40, 10, 10);
+    const Rect corner_near = Rect::XYWH(0, 40, 10, 10);
     EXPECT_FALSE(ring.Take(kCorner, kWhole));
     EXPECT_FALSE(ring.Take(corner_near, kWhole));
     EXPECT_EQ(ring.Waiting(), kCorner.Union(corner_near));
@@ -69,9 +69,9 @@ TEST(BufferRing, WithEveryBufferHeldTheAreaWaitsForARelease) {
 TEST(BufferRing, AreasAreClippedToTheFrame) {
     BufferRing ring(4);
     ring.Take(kWhole, kWhole);
-    auto write = ring.Take(Rect::FromBounds(80, 40, 50, 50), kWhole);
+    auto write = ring.Take(Rect::XYWH(80, 40, 50, 50), kWhole);
     ASSERT_TRUE(write);
-    EXPECT_EQ(write->copy, Rect::FromBounds(80, 40, 20, 10));
+    EXPECT_EQ(write->copy, Rect::XYWH(80, 40, 20, 10));
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 #
 # Compositors and the programs shown in them run as an ordinary user of
 # their own, ombrivel-wl (sway refuses to run as root), made once with no
-# home and no login. Each session gets a fresh folder (in /tmp, which that
+# home and no login; OMBRIVEL_TEST_USER names another, so that two clones
+# can run their sessions side by side. Each session gets a fresh folder (in /tmp, which that
 # user can reach; a TMPDIR under /root would not do) with the user's
 # XDG_RUNTIME_DIR (runtime/, mode 0700, the user's) and HOME (home/).
 #
@@ -45,7 +46,7 @@ WAYLAND_SESSION_COMMON=1
 
 . "$(dirname "${BASH_SOURCE[0]}")/../shell/wait_until.sh"
 
-readonly WL_USER=ombrivel-wl
+readonly WL_USER=${OMBRIVEL_TEST_USER:-ombrivel-wl}
 WL_DIR=               # the session's folder: runtime/, home/, logs
 WL_COMPOSITOR=        # sway or weston while one runs
 WL_COMPOSITOR_PID=

@@ -27,7 +27,7 @@ TEST_F(BackendTest, WaitingEndsAtTheDeadlineWhenNothingHappens) {
 }
 
 TEST_F(BackendTest, WaitingReturnsAnEventLongBeforeAFarDeadline) {
-    const ui::WindowHandle window = MakeWindow(Rect::FromBounds(0, 0, 40, 40));
+    const ui::WindowHandle window = MakeWindow(Rect::XYWH(0, 0, 40, 40));
     PostMessageW(Hwnd(window), WM_KEYDOWN, 'K', 0);
     const ui::TimeMs deadline = backend_.now() + 60000;
     const auto event = WaitForKind(EventKind::KeyDown, window, 60000);
@@ -59,7 +59,7 @@ struct KeyCase {
 
 // Alt and F10 come as system keys; they count like every other key.
 TEST_F(BackendTest, KeyPressesArriveAsKeyDownSystemKeysIncluded) {
-    const ui::WindowHandle window = MakeWindow(Rect::FromBounds(0, 0, 40, 40));
+    const ui::WindowHandle window = MakeWindow(Rect::XYWH(0, 0, 40, 40));
     const KeyCase cases[] = {{WM_KEYDOWN, 'A'},
                              {WM_KEYDOWN, ui::vk::Tab},
                              {WM_KEYDOWN, ui::vk::Shift},
@@ -80,7 +80,7 @@ TEST_F(BackendTest, KeyPressesArriveAsKeyDownSystemKeysIncluded) {
 // Releasing Alt or F10 would put a window into menu mode, where the keys
 // after it no longer reach the program.
 TEST_F(BackendTest, AltAndF10ReleasedDoNotSwallowTheNextKey) {
-    const ui::WindowHandle window = MakeWindow(Rect::FromBounds(0, 0, 40, 40));
+    const ui::WindowHandle window = MakeWindow(Rect::XYWH(0, 0, 40, 40));
     backend_.show_window(window, true);
     const UINT messages[][2] = {{WM_SYSKEYDOWN, VK_F10}, {WM_SYSKEYUP, VK_F10}, {WM_SYSKEYDOWN, VK_MENU},
                                 {WM_SYSKEYUP, VK_MENU},  {WM_SYSCHAR, ' '},     {WM_KEYDOWN, 'B'}};
@@ -91,7 +91,7 @@ TEST_F(BackendTest, AltAndF10ReleasedDoNotSwallowTheNextKey) {
 }
 
 TEST_F(BackendTest, PointerMessagesArriveInClientCoordinates) {
-    const ui::WindowHandle window = MakeWindow(Rect::FromBounds(0, 0, 40, 40));
+    const ui::WindowHandle window = MakeWindow(Rect::XYWH(0, 0, 40, 40));
     PostMessageW(Hwnd(window), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-4, 9));
     PostMessageW(Hwnd(window), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(12, 13));
     const auto move = WaitForKind(EventKind::PointerMove, window);
@@ -107,7 +107,7 @@ TEST_F(BackendTest, PointerMessagesArriveInClientCoordinates) {
 // Asked while the pointer is over the window, the report comes when the
 // pointer leaves it, and only one comes per request.
 TEST_F(BackendTest, PointerLeaveComesOncePerRequest) {
-    const ui::WindowHandle window = MakeWindow(Rect::FromBounds(200, 200, 60, 60));
+    const ui::WindowHandle window = MakeWindow(Rect::XYWH(200, 200, 60, 60));
     backend_.show_window(window, true);
     ASSERT_TRUE(SetCursorPos(230, 230));
     CollectFor(100);
@@ -122,7 +122,7 @@ TEST_F(BackendTest, PointerLeaveComesOncePerRequest) {
 }
 
 TEST_F(BackendTest, InvalidatedAreaComesBackAsExpose) {
-    const ui::WindowHandle window = MakeWindow(Rect::FromBounds(0, 0, 80, 60));
+    const ui::WindowHandle window = MakeWindow(Rect::XYWH(0, 0, 80, 60));
     backend_.show_window(window, true);
     CollectFor(100);  // the first paint of the whole window
     seen_.clear();
@@ -143,8 +143,8 @@ TEST_F(BackendTest, QuitMessageAsksForShutdown) {
 // Destroying a window (and with it the windows it owns) on request is no
 // news to the framework.
 TEST_F(BackendTest, WindowsDestroyedOnRequestAreNotReported) {
-    const ui::WindowHandle owner = MakeWindow(Rect::FromBounds(0, 0, 40, 40));
-    const ui::WindowHandle owned = MakeWindow(Rect::FromBounds(0, 0, 40, 40), owner);
+    const ui::WindowHandle owner = MakeWindow(Rect::XYWH(0, 0, 40, 40));
+    const ui::WindowHandle owned = MakeWindow(Rect::XYWH(0, 0, 40, 40), owner);
     backend_.show_window(owner, true);
     backend_.show_window(owned, false);
     backend_.destroy_window(owner);
@@ -155,8 +155,8 @@ TEST_F(BackendTest, WindowsDestroyedOnRequestAreNotReported) {
 
 // The preview's end: the host window goes, and our window inside it too.
 TEST_F(BackendTest, HostWindowGoingAwayReportsOurWindowDestroyed) {
-    HWND host = MakeForeignWindow(Rect::FromBounds(50, 50, 152, 112));
-    const ui::WindowHandle window = MakeWindow(Rect::FromBounds(0, 0, 152, 112));
+    HWND host = MakeForeignWindow(Rect::XYWH(50, 50, 152, 112));
+    const ui::WindowHandle window = MakeWindow(Rect::XYWH(0, 0, 152, 112));
     ASSERT_TRUE(backend_.set_parent(window, reinterpret_cast<ui::WindowHandle>(host)));
     backend_.show_window(window, true);
     DestroyWindow(host);
@@ -166,8 +166,8 @@ TEST_F(BackendTest, HostWindowGoingAwayReportsOurWindowDestroyed) {
 
 // A click on a window that is not active activates it, and the press follows.
 TEST_F(BackendTest, ClickOnAnInactiveWindowActivatesIt) {
-    const ui::WindowHandle first = MakeWindow(Rect::FromBounds(0, 0, 60, 60));
-    const ui::WindowHandle second = MakeWindow(Rect::FromBounds(100, 100, 60, 60));
+    const ui::WindowHandle first = MakeWindow(Rect::XYWH(0, 0, 60, 60));
+    const ui::WindowHandle second = MakeWindow(Rect::XYWH(100, 100, 60, 60));
     backend_.show_window(second, true);
     backend_.show_window(first, true);
     CollectFor(100);

@@ -12,7 +12,7 @@ namespace {
 using ui::Rect;
 
 TEST_F(BackendTest, NewWindowIsHiddenBorderlessWithItsClientAreaAtTheBounds) {
-    const Rect bounds = Rect::FromBounds(40, 30, 200, 120);
+    const Rect bounds = Rect::XYWH(40, 30, 200, 120);
     HWND window = Hwnd(MakeWindow(bounds));
     EXPECT_FALSE(IsWindowVisible(window));
     const LONG style = GetWindowLongW(window, GWL_STYLE);
@@ -26,14 +26,14 @@ TEST_F(BackendTest, NewWindowIsHiddenBorderlessWithItsClientAreaAtTheBounds) {
 }
 
 TEST_F(BackendTest, OwnedWindowKeepsItsOwnerAndTheDesktopAsParent) {
-    const ui::WindowHandle owner = MakeWindow(Rect::FromBounds(0, 0, 100, 100));
-    HWND owned = Hwnd(MakeWindow(Rect::FromBounds(0, 0, 100, 100), owner));
+    const ui::WindowHandle owner = MakeWindow(Rect::XYWH(0, 0, 100, 100));
+    HWND owned = Hwnd(MakeWindow(Rect::XYWH(0, 0, 100, 100), owner));
     EXPECT_EQ(GetWindow(owned, GW_OWNER), Hwnd(owner));
     EXPECT_EQ(GetAncestor(owned, GA_PARENT), GetDesktopWindow());
 }
 
 TEST_F(BackendTest, ShowWithActivationMakesTheWindowActiveAndHideHidesIt) {
-    const ui::WindowHandle window = MakeWindow(Rect::FromBounds(10, 10, 80, 60));
+    const ui::WindowHandle window = MakeWindow(Rect::XYWH(10, 10, 80, 60));
     backend_.show_window(window, true);
     EXPECT_TRUE(IsWindowVisible(Hwnd(window)));
     EXPECT_EQ(GetActiveWindow(), Hwnd(window));
@@ -42,8 +42,8 @@ TEST_F(BackendTest, ShowWithActivationMakesTheWindowActiveAndHideHidesIt) {
 }
 
 TEST_F(BackendTest, ShowWithoutActivationLeavesTheActiveWindowActive) {
-    const ui::WindowHandle first = MakeWindow(Rect::FromBounds(10, 10, 80, 60));
-    const ui::WindowHandle second = MakeWindow(Rect::FromBounds(100, 10, 80, 60));
+    const ui::WindowHandle first = MakeWindow(Rect::XYWH(10, 10, 80, 60));
+    const ui::WindowHandle second = MakeWindow(Rect::XYWH(100, 10, 80, 60));
     backend_.show_window(first, true);
     backend_.show_window(second, false);
     EXPECT_TRUE(IsWindowVisible(Hwnd(second)));
@@ -53,8 +53,8 @@ TEST_F(BackendTest, ShowWithoutActivationLeavesTheActiveWindowActive) {
 }
 
 TEST_F(BackendTest, SetWindowBoundsMovesAndSizes) {
-    const ui::WindowHandle window = MakeWindow(Rect::FromBounds(10, 10, 80, 60));
-    const Rect moved = Rect::FromBounds(33, 44, 123, 77);
+    const ui::WindowHandle window = MakeWindow(Rect::XYWH(10, 10, 80, 60));
+    const Rect moved = Rect::XYWH(33, 44, 123, 77);
     backend_.set_window_bounds(window, moved);
     EXPECT_EQ(ScreenRectOf(Hwnd(window)), moved);
     Rect reported;
@@ -65,11 +65,11 @@ TEST_F(BackendTest, SetWindowBoundsMovesAndSizes) {
 // What the preview does: the window goes inside another program's window
 // and is then placed at 0, 0 of it with its size. Its style stays WS_POPUP.
 TEST_F(BackendTest, SetParentPlacesTheWindowInsideAForeignWindow) {
-    const Rect host_bounds = Rect::FromBounds(100, 90, 152, 112);
+    const Rect host_bounds = Rect::XYWH(100, 90, 152, 112);
     HWND host = MakeForeignWindow(host_bounds);
-    const ui::WindowHandle window = MakeWindow(Rect::FromBounds(0, 0, 152, 112));
+    const ui::WindowHandle window = MakeWindow(Rect::XYWH(0, 0, 152, 112));
     ASSERT_TRUE(backend_.set_parent(window, reinterpret_cast<ui::WindowHandle>(host)));
-    backend_.set_window_bounds(window, Rect::FromBounds(0, 0, 152, 112));
+    backend_.set_window_bounds(window, Rect::XYWH(0, 0, 152, 112));
     backend_.show_window(window, true);
     EXPECT_EQ(GetAncestor(Hwnd(window), GA_PARENT), host);
     EXPECT_EQ(ScreenRectOf(Hwnd(window)), host_bounds);
@@ -79,9 +79,9 @@ TEST_F(BackendTest, SetParentPlacesTheWindowInsideAForeignWindow) {
 // The preview shown inside its host takes the keyboard from the splash-like
 // window that was active before: keys reach it.
 TEST_F(BackendTest, AWindowShownInsideAHostTakesTheKeyboard) {
-    HWND host = MakeForeignWindow(Rect::FromBounds(100, 90, 152, 112));
-    const ui::WindowHandle splash = MakeWindow(Rect::FromBounds(300, 300, 50, 50));
-    const ui::WindowHandle window = MakeWindow(Rect::FromBounds(0, 0, 152, 112));
+    HWND host = MakeForeignWindow(Rect::XYWH(100, 90, 152, 112));
+    const ui::WindowHandle splash = MakeWindow(Rect::XYWH(300, 300, 50, 50));
+    const ui::WindowHandle window = MakeWindow(Rect::XYWH(0, 0, 152, 112));
     backend_.show_window(splash, true);
     ASSERT_TRUE(backend_.set_parent(window, reinterpret_cast<ui::WindowHandle>(host)));
     backend_.show_window(window, true);
@@ -101,7 +101,7 @@ TEST_F(BackendTest, AWindowShownInsideAHostTakesTheKeyboard) {
 // A start maximized: the window fills the screen, and the framework hears
 // of its new bounds.
 TEST_F(BackendTest, ShowingMaximizedFillsTheScreenAndReportsIt) {
-    const ui::WindowHandle window = MakeWindow(Rect::FromBounds(10, 10, 80, 60));
+    const ui::WindowHandle window = MakeWindow(Rect::XYWH(10, 10, 80, 60));
     backend_.show_window_state(window, ui::wsMaximized);
     EXPECT_TRUE(IsZoomed(Hwnd(window)));
     EXPECT_EQ(GetActiveWindow(), Hwnd(window));
@@ -109,7 +109,7 @@ TEST_F(BackendTest, ShowingMaximizedFillsTheScreenAndReportsIt) {
     ASSERT_TRUE(changed.has_value());
     EXPECT_EQ(changed->state, ui::wsMaximized);
     const ui::Size screen = backend_.screen_size();
-    EXPECT_EQ(changed->area, Rect::FromBounds(0, 0, screen.width, screen.height));
+    EXPECT_EQ(changed->area, Rect::XYWH(0, 0, screen.width, screen.height));
     EXPECT_EQ(ScreenRectOf(Hwnd(window)), changed->area);
 }
 
@@ -118,11 +118,11 @@ TEST_F(BackendTest, ShowingMaximizedFillsTheScreenAndReportsIt) {
 // it had and brings back the owned window that went with it, but not one
 // that was hidden meanwhile (the splash closing while the show is an icon).
 TEST_F(BackendTest, ShowingMinimizedHidesTheOwnedWindowsUntilItIsRestored) {
-    const Rect bounds = Rect::FromBounds(10, 10, 80, 60);
+    const Rect bounds = Rect::XYWH(10, 10, 80, 60);
     const ui::WindowHandle owner = MakeWindow(bounds);
-    const ui::WindowHandle owned = MakeWindow(Rect::FromBounds(20, 20, 30, 30), owner);
-    const ui::WindowHandle closed = MakeWindow(Rect::FromBounds(60, 20, 30, 30), owner);
-    HWND other = MakeForeignWindow(Rect::FromBounds(200, 200, 40, 40));
+    const ui::WindowHandle owned = MakeWindow(Rect::XYWH(20, 20, 30, 30), owner);
+    const ui::WindowHandle closed = MakeWindow(Rect::XYWH(60, 20, 30, 30), owner);
+    HWND other = MakeForeignWindow(Rect::XYWH(200, 200, 40, 40));
     backend_.show_window(owned, false);
     backend_.show_window(closed, false);
     SetActiveWindow(other);
@@ -148,9 +148,9 @@ TEST_F(BackendTest, ShowingMinimizedHidesTheOwnedWindowsUntilItIsRestored) {
 
 // A handle from the command line may be anything.
 TEST_F(BackendTest, HandlesThatNameNoWindowAreRefused) {
-    HWND gone = MakeForeignWindow(Rect::FromBounds(0, 0, 10, 10));
+    HWND gone = MakeForeignWindow(Rect::XYWH(0, 0, 10, 10));
     DestroyWindow(gone);
-    const ui::WindowHandle window = MakeWindow(Rect::FromBounds(5, 6, 70, 80));
+    const ui::WindowHandle window = MakeWindow(Rect::XYWH(5, 6, 70, 80));
     const ui::WindowHandle no_windows[] = {0, 0xDEADBEEF, 0x7FFFFFF0, reinterpret_cast<ui::WindowHandle>(gone)};
     for (const ui::WindowHandle no_window : no_windows) {
         SCOPED_TRACE(no_window);
@@ -161,14 +161,14 @@ TEST_F(BackendTest, HandlesThatNameNoWindowAreRefused) {
     }
     EXPECT_EQ(GetAncestor(Hwnd(window), GA_PARENT), GetDesktopWindow());
     // Only our own windows are placed: a foreign child cannot be moved by us.
-    HWND host = MakeForeignWindow(Rect::FromBounds(0, 0, 50, 50));
-    HWND stranger = MakeForeignWindow(Rect::FromBounds(0, 0, 20, 20));
+    HWND host = MakeForeignWindow(Rect::XYWH(0, 0, 50, 50));
+    HWND stranger = MakeForeignWindow(Rect::XYWH(0, 0, 20, 20));
     EXPECT_FALSE(
         backend_.set_parent(reinterpret_cast<ui::WindowHandle>(stranger), reinterpret_cast<ui::WindowHandle>(host)));
 }
 
 TEST_F(BackendTest, WindowRectOfAForeignWindow) {
-    const Rect bounds = Rect::FromBounds(21, 22, 152, 112);
+    const Rect bounds = Rect::XYWH(21, 22, 152, 112);
     HWND host = MakeForeignWindow(bounds);
     Rect reported;
     ASSERT_TRUE(backend_.get_window_rect(reinterpret_cast<ui::WindowHandle>(host), reported));
@@ -182,7 +182,7 @@ std::uint32_t ColorRefOf(std::uint32_t pixel) {  // 0x00RRGGBB to 0x00BBGGRR
 // A frame, then a part of another: the part lands exactly where it belongs
 // and nothing outside it changes.
 TEST_F(BackendTest, PresentPutsExactlyTheAreaOfTheFrameOnTheWindow) {
-    const ui::WindowHandle window = MakeWindow(Rect::FromBounds(40, 30, 64, 48));
+    const ui::WindowHandle window = MakeWindow(Rect::XYWH(40, 30, 64, 48));
     backend_.show_window(window, true);
     const ui::Bitmap red(64, 48, ui::Rgb(255, 0, 0));
     backend_.present(window, red, red.Area());
@@ -211,7 +211,7 @@ TEST_F(BackendTest, PresentPutsExactlyTheAreaOfTheFrameOnTheWindow) {
 }
 
 TEST_F(BackendTest, PointerShapeFollowsTheHiddenFlag) {
-    const ui::WindowHandle window = MakeWindow(Rect::FromBounds(0, 0, 50, 50));
+    const ui::WindowHandle window = MakeWindow(Rect::XYWH(0, 0, 50, 50));
     const auto set_cursor = [&] {
         SendMessageW(Hwnd(window), WM_SETCURSOR, reinterpret_cast<WPARAM>(Hwnd(window)),
                      MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
@@ -225,7 +225,7 @@ TEST_F(BackendTest, PointerShapeFollowsTheHiddenFlag) {
 }
 
 TEST_F(BackendTest, CaptureAndReleaseThePointer) {
-    const ui::WindowHandle window = MakeWindow(Rect::FromBounds(0, 0, 50, 50));
+    const ui::WindowHandle window = MakeWindow(Rect::XYWH(0, 0, 50, 50));
     backend_.show_window(window, true);
     backend_.capture_pointer(window);
     EXPECT_EQ(GetCapture(), Hwnd(window));
@@ -250,7 +250,7 @@ TEST_F(BackendTest, DensityIsTheSystemValueWithoutAPerMonitorOne) {
     HDC screen = GetDC(nullptr);
     const int system_dpi = GetDeviceCaps(screen, LOGPIXELSX);
     ReleaseDC(nullptr, screen);
-    const ui::WindowHandle window = MakeWindow(Rect::FromBounds(0, 0, 50, 50));
+    const ui::WindowHandle window = MakeWindow(Rect::XYWH(0, 0, 50, 50));
     // One monitor: its density is the system's, whichever function tells it.
     EXPECT_EQ(backend_.density(window), system_dpi);
     EXPECT_EQ(backend_.density(0), system_dpi);

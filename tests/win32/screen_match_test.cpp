@@ -16,7 +16,7 @@ TEST(ScreenMatch, CountsAndBoxesTheDifferencesOutsideIgnoredAreas) {
     actual.Row(1)[2] = ui::Rgb(11, 20, 30);  // within a tolerance of 1
     actual.Row(4)[6] = ui::Rgb(10, 20, 99);
     actual.Row(5)[0] = ui::Rgb(0, 0, 0);  // inside the ignored area
-    const ui::Rect ignore[] = {ui::Rect::FromBounds(0, 5, 2, 1)};
+    const ui::Rect ignore[] = {ui::Rect::XYWH(0, 5, 2, 1)};
 
     const auto strict = screen_match::Compare(actual, expected, ignore, 0);
     EXPECT_FALSE(strict.Matches());

@@ -47,7 +47,7 @@ bool Capture(Display* display, ui::Rect part, ui::Bitmap& out) {
     const Window root = DefaultRootWindow(display);
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, root, &attributes)) return false;
-    if (part.Empty()) part = ui::Rect::FromBounds(0, 0, attributes.width, attributes.height);
+    if (part.Empty()) part = ui::Rect::XYWH(0, 0, attributes.width, attributes.height);
     XImage* image = XGetImage(display, root, part.left, part.top, static_cast<unsigned>(part.Width()),
                               static_cast<unsigned>(part.Height()), AllPlanes, ZPixmap);
     if (!image) return false;
@@ -65,7 +65,7 @@ bool Capture(Display* display, ui::Rect part, ui::Bitmap& out) {
 bool ParseRect(const std::string& text, ui::Rect& out) {
     int x = 0, y = 0, w = 0, h = 0;
     if (std::sscanf(text.c_str(), "%d,%d,%d,%d", &x, &y, &w, &h) != 4) return false;
-    out = ui::Rect::FromBounds(x, y, w, h);
+    out = ui::Rect::XYWH(x, y, w, h);
     return true;
 }
 
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "x11_screen_wait: cannot open the display\n");
         return 2;
     }
-    const ui::Rect part = !placed ? ui::Rect{} : ui::Rect::FromBounds(at.x, at.y, expected->width, expected->height);
+    const ui::Rect part = !placed ? ui::Rect{} : ui::Rect::XYWH(at.x, at.y, expected->width, expected->height);
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::stol(argv[2]));
     screen_match::Report report;
     ui::Bitmap screen;

@@ -78,7 +78,7 @@ protected:
     }
 
     common::RecordingPrimitives primitives_;
-    common::StageArea stage_{Rect::FromBounds(0, 0, 640, 480), false};
+    common::StageArea stage_{Rect::XYWH(0, 0, 640, 480), false};
     common::WindowRules rules_{primitives_, stage_, true, [](const NativeEvent&) {}};
     common::WindowRegistry& windows_ = rules_.registry();
     EventTranslator translator_;
@@ -209,7 +209,7 @@ TEST_F(EventTranslatorTest, ExposeCarriesItsArea) {
     const auto out = Translate(e);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].kind, EventKind::Expose);
-    EXPECT_EQ(out[0].area, Rect::FromBounds(10, 20, 30, 40));
+    EXPECT_EQ(out[0].area, Rect::XYWH(10, 20, 30, 40));
 }
 
 TEST_F(EventTranslatorTest, OurWindowDestroyedFromOutsideIsReportedOnce) {

@@ -117,10 +117,10 @@ TEST_P(PresenterTest, PutsTheAreaWhereItBelongsAndNothingElse) {
     FramePresenter presenter(d, DefaultScreen(d), /*try_shared_memory=*/GetParam());
     EXPECT_EQ(presenter.UsesSharedMemory(), GetParam());
     const Bitmap frame = Pattern(64, 48);
-    presenter.Present(window, frame, Rect::FromBounds(8, 4, 20, 10));
+    presenter.Present(window, frame, Rect::XYWH(8, 4, 20, 10));
     XSync(d, False);
 
-    const Bitmap screen = ReadScreen(d, Rect::FromBounds(40, 30, 64, 48));
+    const Bitmap screen = ReadScreen(d, Rect::XYWH(40, 30, 64, 48));
     int checked = 0;
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x) {
@@ -140,12 +140,12 @@ TEST_P(PresenterTest, PutsTheAreaWhereItBelongsAndNothingElse) {
     const Bitmap small = Pattern(16, 16);
     presenter.Present(window, small, small.Area());
     XSync(d, False);
-    const Bitmap after = ReadScreen(d, Rect::FromBounds(40, 30, 64, 48));
+    const Bitmap after = ReadScreen(d, Rect::XYWH(40, 30, 64, 48));
     EXPECT_EQ(after.At(15, 15), small.At(15, 15));
     EXPECT_EQ(after.At(16, 16), frame.At(16, 16));
     EXPECT_EQ(after.At(63, 47), frame.At(63, 47));
     // An area reaching outside the frame is cut to it.
-    presenter.Present(window, small, Rect::FromBounds(-5, -5, 100, 100));
+    presenter.Present(window, small, Rect::XYWH(-5, -5, 100, 100));
     XSync(d, False);
     XDestroyWindow(d, window);
 }
@@ -160,9 +160,9 @@ TEST(X11Backend, AShownWindowShowsItsFrameAndCoversWhatItWasGiven) {
     EXPECT_EQ(screen.width, DisplayWidth(backend->display(), DefaultScreen(backend->display())));
     EXPECT_EQ(screen.height, DisplayHeight(backend->display(), DefaultScreen(backend->display())));
 
-    const WindowHandle window = backend->create_window(At(Rect::FromBounds(0, 0, 100, 100)));
+    const WindowHandle window = backend->create_window(At(Rect::XYWH(0, 0, 100, 100)));
     ASSERT_NE(window, 0u);
-    backend->set_window_bounds(window, Rect::FromBounds(0, 0, screen.width, screen.height));
+    backend->set_window_bounds(window, Rect::XYWH(0, 0, screen.width, screen.height));
     const Bitmap frame = Pattern(screen.width, screen.height);
     backend->present(window, frame, frame.Area());  // while hidden: kept back
     backend->show_window(window, true);
@@ -170,8 +170,8 @@ TEST(X11Backend, AShownWindowShowsItsFrameAndCoversWhatItWasGiven) {
 
     Rect rect;
     ASSERT_TRUE(backend->get_window_rect(window, rect));
-    EXPECT_EQ(rect, Rect::FromBounds(0, 0, screen.width, screen.height));
-    const Rect probe = Rect::FromBounds(screen.width / 2, screen.height / 2, 8, 8);
+    EXPECT_EQ(rect, Rect::XYWH(0, 0, screen.width, screen.height));
+    const Rect probe = Rect::XYWH(screen.width / 2, screen.height / 2, 8, 8);
     const Bitmap seen = ReadScreen(backend->display(), probe);
     EXPECT_EQ(seen.At(0, 0), frame.At(probe.left, probe.top));
     EXPECT_EQ(seen.At(7, 7), frame.At(probe.left + 7, probe.top + 7));
@@ -185,7 +185,7 @@ TEST(X11Backend, AShownWindowShowsItsFrameAndCoversWhatItWasGiven) {
 TEST(X11Backend, ForeignHandlesThatNameNoWindowAreRefused) {
     auto backend = OpenBackend();
     ASSERT_TRUE(backend);
-    const WindowHandle ours = backend->create_window(At(Rect::FromBounds(0, 0, 10, 10)));
+    const WindowHandle ours = backend->create_window(At(Rect::XYWH(0, 0, 10, 10)));
     const WindowHandle bad[] = {
         0, 1, 0x1E240, 0x1FFFFFFF, 0x20000000, 0xFFFFFFFF, WindowHandle{0x100000000ull} + ours, ~WindowHandle{0}};
     for (WindowHandle handle : bad) {
@@ -199,7 +199,7 @@ TEST(X11Backend, ForeignHandlesThatNameNoWindowAreRefused) {
     // The backend still works after all those errors.
     Rect rect;
     EXPECT_TRUE(backend->get_window_rect(ours, rect));
-    EXPECT_EQ(rect, Rect::FromBounds(0, 0, 10, 10));
+    EXPECT_EQ(rect, Rect::XYWH(0, 0, 10, 10));
 }
 
 TEST(X11Backend, RequestsAboutUnknownWindowsChangeNothing) {
@@ -209,12 +209,12 @@ TEST(X11Backend, RequestsAboutUnknownWindowsChangeNothing) {
     backend->show_window(stranger, true);
     backend->hide_window(stranger);
     backend->activate_window(stranger);
-    backend->set_window_bounds(stranger, Rect::FromBounds(0, 0, 5, 5));
+    backend->set_window_bounds(stranger, Rect::XYWH(0, 0, 5, 5));
     backend->set_pointer_hidden(stranger, true);
     backend->track_pointer_leave(stranger);
     backend->capture_pointer(stranger);
     backend->release_pointer();
-    backend->present(stranger, Pattern(4, 4), Rect::FromBounds(0, 0, 4, 4));
+    backend->present(stranger, Pattern(4, 4), Rect::XYWH(0, 0, 4, 4));
     backend->destroy_window(stranger);
     std::vector<NativeEvent> events;
     backend->wait_events(backend->now() + 20, events);
@@ -234,13 +234,13 @@ TEST(X11Backend, APlacedWindowFollowsItsHostAndHearsWhenItGoes) {
 
     Rect host_rect;
     ASSERT_TRUE(backend->get_window_rect(host, host_rect));
-    EXPECT_EQ(host_rect, Rect::FromBounds(200, 150, 152, 112));
+    EXPECT_EQ(host_rect, Rect::XYWH(200, 150, 152, 112));
 
-    const WindowHandle main = backend->create_window(At(Rect::FromBounds(0, 0, 868, 590)));
+    const WindowHandle main = backend->create_window(At(Rect::XYWH(0, 0, 868, 590)));
     ASSERT_TRUE(backend->set_parent(main, host));
-    backend->set_window_bounds(main, Rect::FromBounds(0, 0, host_rect.Width(), host_rect.Height()));
+    backend->set_window_bounds(main, Rect::XYWH(0, 0, host_rect.Width(), host_rect.Height()));
     // A splash-like window of ours holds the keyboard first, as at start-up.
-    const WindowHandle splash = backend->create_window(At(Rect::FromBounds(0, 0, 100, 100), main));
+    const WindowHandle splash = backend->create_window(At(Rect::XYWH(0, 0, 100, 100), main));
     backend->show_window(splash, true);
     ASSERT_TRUE(backend->HasKeyboardGrab());
     backend->show_window(main, true);
@@ -282,7 +282,7 @@ TEST(X11Backend, AHostThatIsGoneBeforePlacingRefusesIt) {
     const Window host = XCreateSimpleWindow(client.get(), DefaultRootWindow(client.get()), 0, 0, 10, 10, 0, 0, 0);
     XDestroyWindow(client.get(), host);
     XSync(client.get(), False);
-    const WindowHandle main = backend->create_window(At(Rect::FromBounds(0, 0, 10, 10)));
+    const WindowHandle main = backend->create_window(At(Rect::XYWH(0, 0, 10, 10)));
     EXPECT_FALSE(backend->set_parent(main, host));
     Rect rect;
     EXPECT_FALSE(backend->get_window_rect(host, rect));
@@ -312,7 +312,7 @@ TEST(X11Backend, AGivenWindowIsTheScreenAndInputIsLeftAlone) {
     X11Backend& backend = **opened;
     EXPECT_EQ(backend.screen_size(), (ui::Size{640, 360}));
 
-    const WindowHandle main = backend.create_window(At(Rect::FromBounds(0, 0, 640, 360)));
+    const WindowHandle main = backend.create_window(At(Rect::XYWH(0, 0, 640, 360)));
     backend.show_window_state(main, ui::wsMaximized);
     backend.show_window(main, true);
     Drain(backend);
@@ -340,7 +340,7 @@ TEST(X11Backend, AGivenWindowIsTheScreenAndInputIsLeftAlone) {
     const auto resized = WaitFor(backend, EventKind::StateChanged);
     ASSERT_TRUE(resized);
     EXPECT_EQ(resized->window, main);
-    EXPECT_EQ(resized->area, Rect::FromBounds(0, 0, 400, 300));
+    EXPECT_EQ(resized->area, Rect::XYWH(0, 0, 400, 300));
     EXPECT_EQ(backend.screen_size(), (ui::Size{400, 300}));
     EXPECT_FALSE(WaitFor(backend, EventKind::StateChanged, 200)) << "one change for the whole burst";
 
@@ -424,7 +424,7 @@ TEST(X11Backend, AStageWindowOnAnotherScreenIsDrawnWithThatScreen) {
     auto opened = X11Backend::Open({"ombrivel-saver"}, options);
     ASSERT_TRUE(opened) << opened.error().message;
     X11Backend& backend = **opened;
-    const WindowHandle main = backend.create_window(At(Rect::FromBounds(0, 0, 160, 120)));
+    const WindowHandle main = backend.create_window(At(Rect::XYWH(0, 0, 160, 120)));
     ASSERT_NE(main, 0u);
     const Bitmap frame = Pattern(160, 120);
     backend.present(main, frame, frame.Area());
@@ -457,7 +457,7 @@ TEST(X11Backend, AStageWindowThatDoesNotExistIsRefused) {
 TEST(X11Backend, OwnedWindowsStayAboveTheirOwner) {
     auto backend = OpenBackend();
     ASSERT_TRUE(backend);
-    const Rect full = Rect::FromBounds(0, 0, 300, 200);
+    const Rect full = Rect::XYWH(0, 0, 300, 200);
     const WindowHandle main = backend->create_window(At(full));
     const WindowHandle splash = backend->create_window(At(full, main));
     backend->show_window(splash, true);
@@ -486,7 +486,7 @@ TEST(X11Backend, KeysReachTheActiveWindowAsVirtualKeys) {
     auto backend = OpenBackend();
     OtherClient client = OpenOtherClient();
     ASSERT_TRUE(backend && client);
-    const WindowHandle window = backend->create_window(At(Rect::FromBounds(0, 0, 50, 50)));
+    const WindowHandle window = backend->create_window(At(Rect::XYWH(0, 0, 50, 50)));
     backend->show_window(window, true);
     Drain(*backend);
 
@@ -522,7 +522,7 @@ TEST(X11Backend, AKeyboardHeldByAnotherClientIsWaitedForBrieflyThenDoneWithout) 
     ASSERT_EQ(XGrabKeyboard(other, holder, False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
     XSync(other, False);
 
-    const WindowHandle window = backend->create_window(At(Rect::FromBounds(0, 0, 50, 50)));
+    const WindowHandle window = backend->create_window(At(Rect::XYWH(0, 0, 50, 50)));
     const TimeMs before = backend->now();
     backend->show_window(window, true);
     const TimeMs took = backend->now() - before;
@@ -545,7 +545,7 @@ TEST(X11Backend, PointerMovesAndOneLeaveReportPerRequest) {
     Display* d = backend->display();
     const Window root = DefaultRootWindow(d);
     XWarpPointer(d, None, root, 0, 0, 0, 0, 5, 5);
-    const WindowHandle window = backend->create_window(At(Rect::FromBounds(100, 100, 50, 50)));
+    const WindowHandle window = backend->create_window(At(Rect::XYWH(100, 100, 50, 50)));
     backend->show_window(window, false);
     Drain(*backend);
 
@@ -581,7 +581,7 @@ TEST(X11Backend, TheCaptureReportsMovesOutsideTheWindow) {
     ASSERT_TRUE(backend);
     Display* d = backend->display();
     const Window root = DefaultRootWindow(d);
-    const WindowHandle window = backend->create_window(At(Rect::FromBounds(100, 100, 50, 50)));
+    const WindowHandle window = backend->create_window(At(Rect::XYWH(100, 100, 50, 50)));
     backend->show_window(window, false);
     XWarpPointer(d, None, root, 0, 0, 0, 0, 110, 110);
     Drain(*backend);
@@ -614,7 +614,7 @@ TEST(X11Backend, AHiddenPointerShowsNothingOverTheWindow) {
     Display* d = backend->display();
     int event_base = 0, error_base = 0;
     ASSERT_TRUE(XFixesQueryExtension(d, &event_base, &error_base));
-    const WindowHandle window = backend->create_window(At(Rect::FromBounds(0, 0, 100, 100)));
+    const WindowHandle window = backend->create_window(At(Rect::XYWH(0, 0, 100, 100)));
     backend->show_window(window, false);
     XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, 50, 50);
     Drain(*backend);

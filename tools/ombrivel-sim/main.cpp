@@ -61,7 +61,7 @@ int Run(int argc, char** argv) {
     // The host window exists before the program starts; its handle replaces HOST.
     ui::WindowHandle host = 0;
     if (options->host)
-        host = runner.CreateHostWindow(ui::Rect::FromBounds(0, 0, options->host->width, options->host->height));
+        host = runner.CreateHostWindow(ui::Rect::XYWH(0, 0, options->host->width, options->host->height));
     std::vector<std::string> args{"ombrivel-sim"};
     for (const std::string& a : options->program_args) args.push_back(a == "HOST" ? std::to_string(host) : a);
     runner.SetCommandLine(ui::JoinCommandLine(args));

@@ -31,7 +31,7 @@ public:
     // follows sizes and this one is new; the area then starts at 0, 0.
     Change Measured(Size size) {
         if (!follows_size_ || (size.width == area_.Width() && size.height == area_.Height())) return Change::Unchanged;
-        area_ = Rect::FromBounds(0, 0, size.width, size.height);
+        area_ = Rect::XYWH(0, 0, size.width, size.height);
         return Change::Resized;
     }
 

@@ -55,7 +55,7 @@ void WindowRules::ShowState(WindowHandle window, TWindowState state) {
             Size size = stage_.size();
             if (!record->TopLevel())
                 if (const auto host = primitives_.HostSize(record->host)) size = *host;
-            SetBounds(window, Rect::FromBounds(0, 0, size.width, size.height));
+            SetBounds(window, Rect::XYWH(0, 0, size.width, size.height));
         }
         record->maximized = state == wsMaximized;
         Show(window, true);
@@ -89,7 +89,7 @@ void WindowRules::Placed(WindowHandle window, WindowHandle host) {
     if (!record) return;
     DropActivation(window);  // no keyboard inside a host until it is shown there
     record->host = host;
-    record->bounds = Rect::FromBounds(0, 0, record->bounds.Width(), record->bounds.Height());
+    record->bounds = Rect::XYWH(0, 0, record->bounds.Width(), record->bounds.Height());
 }
 
 // One report per request.
@@ -170,7 +170,7 @@ void WindowRules::DestroyedFromOutside(WindowHandle window) {
 }
 
 void WindowRules::StageResized(std::vector<NativeEvent>& out) {
-    const Rect area = Rect::FromBounds(0, 0, stage_.size().width, stage_.size().height);
+    const Rect area = Rect::XYWH(0, 0, stage_.size().width, stage_.size().height);
     for (WindowHandle window : windows_.MappedTopLevel()) {
         if (!windows_.Find(window)->maximized) continue;
         SetBounds(window, area);

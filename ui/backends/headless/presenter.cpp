@@ -42,7 +42,7 @@ Bitmap FramePresenter::SnapshotWindow(WindowHandle window) const {
 
 void FramePresenter::Draw(Bitmap& target, WindowHandle window, Point origin, const Rect& clip) const {
     const WindowRecord& w = *windows_.Find(window);
-    const Rect area = Rect::FromBounds(origin.x, origin.y, w.bounds.Width(), w.bounds.Height()).Intersect(clip);
+    const Rect area = Rect::XYWH(origin.x, origin.y, w.bounds.Width(), w.bounds.Height()).Intersect(clip);
     if (area.Empty()) return;
     const Bitmap* surface = nullptr;  // another program's window shows only its own background
     if (auto kept = surfaces_.find(window); w.ours && kept != surfaces_.end()) surface = &kept->second;

@@ -70,8 +70,8 @@ bool WindowTable::SetState(WindowHandle window, TWindowState state) {
         return true;
     }
     if (state == wsMaximized) {
-        const Rect area = w->parent ? ScreenRect(w->parent) : Rect::FromBounds(0, 0, screen_.width, screen_.height);
-        w->bounds = Rect::FromBounds(0, 0, area.Width(), area.Height());
+        const Rect area = w->parent ? ScreenRect(w->parent) : Rect::XYWH(0, 0, screen_.width, screen_.height);
+        w->bounds = Rect::XYWH(0, 0, area.Width(), area.Height());
     }
     w->state = state;
     return true;

@@ -1,36 +1,101 @@
 #include "ui/backends/wayland/connection.h"
 
-#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
+
+#include "ui/backends/posix/clock.h"
+#include "ui/backends/posix/event_loop.h"
 
 namespace ui::wayland {
 namespace {
 
+// The versions the backend knows. wl_compositor 4 brings damage_buffer,
+// wl_seat 5 the keyboard's repeat information and the devices' release.
+constexpr std::uint32_t kCompositorVersion = 4;
+constexpr std::uint32_t kLayerShellVersion = 4;
+constexpr std::uint32_t kSeatVersion = 5;
+
 template <class T>
-T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface, std::uint32_t offered,
-        std::uint32_t wanted) {
-    return static_cast<T*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
+T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface, std::uint32_t version) {
+    return static_cast<T*>(wl_registry_bind(registry, name, interface, version));
 }
 
-constexpr wl_registry_listener kRegistryListener = {&DisplayConnection::Global, &DisplayConnection::GlobalRemove};
+// libwayland-client says why it ended a connection (a protocol error's
+// message) only through its log; its default log prints to standard error.
+// The last message is kept instead, so that the program says it once, in
+// its own line (ProtocolError). The log has no user data: the message is
+// the process's, as libwayland's log handler itself is.
+std::string& LastLibraryMessage() {
+    static std::string message;
+    return message;
+}
+
+void KeepLibraryMessage(const char* format, va_list arguments) {
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    std::string& kept = LastLibraryMessage();
+    kept = text;
+    while (!kept.empty() && (kept.back() == '\n' || kept.back() == ' ')) kept.pop_back();
+}
+
+// The connection as the poll loop's source while a wait runs: it hands out
+// one event once `done` holds (any event: the wait only looks whether one came).
+class WaitingSource final : public posix::EventSource {
+public:
+    WaitingSource(DisplayConnection& connection, const std::function<bool()>& done)
+        : connection_(connection), done_(done) {}
+    int fd() const override { return connection_.fd(); }
+    bool Lost() const override { return connection_.Lost(); }
+    void TakeEvents(std::vector<NativeEvent>& out) override {
+        if (connection_.DispatchQueued() && done_()) out.push_back(MakeEvent(EventKind::StateChanged));
+    }
+    Prepared PrepareToWait() override { return connection_.PrepareToWait(); }
+    void FinishWait(bool readable) override { connection_.FinishWait(readable); }
+
+private:
+    DisplayConnection& connection_;
+    const std::function<bool()>& done_;
+};
+
+std::string SecondsText(TimeMs ms) {
+    char text[32];
+    if (ms % 1000 == 0) std::snprintf(text, sizeof text, "%lld s", static_cast<long long>(ms / 1000));
+    else std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(ms) / 1000.0);
+    return text;
+}
 
 }  // namespace
 
-base::Result<std::unique_ptr<DisplayConnection>> DisplayConnection::Open(const std::string& name) {
+const wl_registry_listener DisplayConnection::kRegistryListener = {&DisplayConnection::Global,
+                                                                   &DisplayConnection::GlobalRemove};
+
+const wl_seat_listener DisplayConnection::kSeatListener = {
+    [](void* self, wl_seat*, std::uint32_t capabilities) {
+        auto* connection = static_cast<DisplayConnection*>(self);
+        connection->seat_capabilities_ = capabilities;
+        if (connection->seat_listener_) connection->seat_listener_(capabilities);
+    },
+    [](void*, wl_seat*, const char*) {},
+};
+
+base::Result<std::unique_ptr<DisplayConnection>> DisplayConnection::Open(const std::string& name, const Waits& waits) {
+    wl_log_set_handler_client(&KeepLibraryMessage);
     wl_display* display = wl_display_connect(name.empty() ? nullptr : name.c_str());
     if (!display) {
         const char* shown = name.empty() ? std::getenv("WAYLAND_DISPLAY") : name.c_str();
         return base::make_error(std::string("cannot connect to the Wayland compositor '") +
                                 (shown ? shown : "wayland-0") + "'");
     }
-    std::unique_ptr<DisplayConnection> connection(new DisplayConnection(display));
+    std::unique_ptr<DisplayConnection> connection(new DisplayConnection(display, waits));
     connection->registry_ = wl_display_get_registry(display);
     wl_registry_add_listener(connection->registry_, &kRegistryListener, connection.get());
-    // The first round brings the globals, the second what the bound ones
-    // tell at once (the outputs' scales and modes).
-    if (!connection->Roundtrip() || !connection->Roundtrip())
-        return base::make_error("the Wayland compositor ended the connection");
+    // The first answer brings the globals, the second what the bound ones
+    // tell at once (the outputs' scales and modes, the seat's devices).
+    for (const char* what : {"its globals", "its outputs"})
+        if (const WaitEnd end = connection->Sync(); end != WaitEnd::Done) return connection->WaitFailed(end, what);
     if (!connection->compositor_ || !connection->subcompositor_ || !connection->shm_)
         return base::make_error("the Wayland compositor lacks wl_compositor, wl_subcompositor or wl_shm");
     if (!connection->layer_shell_ && !connection->wm_base_)
@@ -39,8 +104,12 @@ base::Result<std::unique_ptr<DisplayConnection>> DisplayConnection::Open(const s
 }
 
 DisplayConnection::~DisplayConnection() {
-    for (const Output& output : outputs_) wl_output_destroy(output.output);
-    if (seat_) wl_seat_destroy(seat_);
+    outputs_.Clear();
+    if (seat_) {
+        if (seat_version_ >= WL_SEAT_RELEASE_SINCE_VERSION) wl_seat_release(seat_);
+        else wl_seat_destroy(seat_);
+    }
+    if (fractional_scale_) wp_fractional_scale_manager_v1_destroy(fractional_scale_);
     if (viewporter_) wp_viewporter_destroy(viewporter_);
     if (wm_base_) xdg_wm_base_destroy(wm_base_);
     if (layer_shell_) zwlr_layer_shell_v1_destroy(layer_shell_);
@@ -51,89 +120,117 @@ DisplayConnection::~DisplayConnection() {
     wl_display_disconnect(display_);
 }
 
-bool DisplayConnection::Roundtrip() { return !Lost() && wl_display_roundtrip(display_) >= 0; }
+std::optional<std::string> DisplayConnection::ProtocolError() const {
+    if (wl_display_get_error(display_) != EPROTO) return std::nullopt;
+    const wl_interface* interface = nullptr;
+    std::uint32_t id = 0;
+    const std::uint32_t code = wl_display_get_protocol_error(display_, &interface, &id);
+    std::string line = std::string("the Wayland compositor ended the connection for an error in a request of ours: ") +
+                       (interface ? interface->name : "an object") + " error " + std::to_string(code);
+    // libwayland logged "interface@id: error code: message".
+    const std::string& logged = LastLibraryMessage();
+    const std::string marker = ": error " + std::to_string(code) + ": ";
+    if (const auto at = logged.find(marker); at != std::string::npos)
+        line += " (" + logged.substr(at + marker.size()) + ")";
+    return line;
+}
+
+DisplayConnection::WaitEnd DisplayConnection::WaitUntil(const std::function<bool()>& done, TimeMs limit_ms) {
+    const TimeMs deadline = posix::MonotonicNow() + limit_ms;
+    WaitingSource source(*this, done);
+    posix::EventLoop loop(source, waits_.signals);
+    for (;;) {
+        std::vector<NativeEvent> out;
+        loop.Wait(deadline, out);
+        if (waits_.signals && waits_.signals->Came()) return WaitEnd::Signalled;
+        if (Lost()) return WaitEnd::Lost;
+        if (!out.empty()) return WaitEnd::Done;
+        if (posix::MonotonicNow() >= deadline) return WaitEnd::TimedOut;
+    }
+}
+
+DisplayConnection::WaitEnd DisplayConnection::Sync() {
+    bool answered = false;
+    static constexpr wl_callback_listener kAnswered = {
+        [](void* flag, wl_callback*, std::uint32_t) { *static_cast<bool*>(flag) = true; }};
+    wl_callback* callback = wl_display_sync(display_);
+    wl_callback_add_listener(callback, &kAnswered, &answered);
+    const WaitEnd end = WaitUntil([&] { return answered; }, waits_.answer_limit_ms);
+    wl_callback_destroy(callback);
+    return end;
+}
+
+base::Error DisplayConnection::WaitFailed(WaitEnd end, const std::string& waiting_for) const {
+    switch (end) {
+    case WaitEnd::Signalled: return base::make_error("asked to end while waiting for the Wayland compositor");
+    case WaitEnd::TimedOut:
+        return base::make_error("the Wayland compositor did not answer within " + SecondsText(waits_.answer_limit_ms) +
+                                " (waiting for " + waiting_for + ")");
+    case WaitEnd::Lost:
+    case WaitEnd::Done: break;
+    }
+    return base::make_error(ProtocolError().value_or("the Wayland compositor ended the connection"));
+}
+
+bool DisplayConnection::DispatchQueued() { return wl_display_dispatch_pending(display_) >= 0; }
+
+posix::EventSource::Prepared DisplayConnection::PrepareToWait() {
+    // Events read meanwhile are dispatched and taken instead of waiting.
+    if (wl_display_prepare_read(display_) != 0) return posix::EventSource::Prepared::EventsCame;
+    // A full socket keeps the rest buffered: the wait then also waits until
+    // it can take more, and the next turn sends it. (A socket the
+    // compositor closed shows when reading.)
+    if (wl_display_flush(display_) < 0 && errno == EAGAIN) return posix::EventSource::Prepared::WaitToWrite;
+    return posix::EventSource::Prepared::Wait;
+}
+
+void DisplayConnection::FinishWait(bool readable) {
+    if (readable) wl_display_read_events(display_);  // a failure marks the connection lost
+    else wl_display_cancel_read(display_);
+}
+
+void DisplayConnection::Flush() { wl_display_flush(display_); }
 
 void DisplayConnection::Global(void* self, wl_registry* registry, std::uint32_t name, const char* interface,
                                std::uint32_t version) {
     auto* c = static_cast<DisplayConnection*>(self);
     const std::string_view what = interface;
     if (what == wl_compositor_interface.name && !c->compositor_) {
-        c->compositor_ = Bind<wl_compositor>(registry, name, &wl_compositor_interface, version, 4);
+        c->compositor_version_ = std::min(version, kCompositorVersion);
+        c->compositor_ = Bind<wl_compositor>(registry, name, &wl_compositor_interface, c->compositor_version_);
     } else if (what == wl_subcompositor_interface.name && !c->subcompositor_) {
-        c->subcompositor_ = Bind<wl_subcompositor>(registry, name, &wl_subcompositor_interface, version, 1);
+        c->subcompositor_ = Bind<wl_subcompositor>(registry, name, &wl_subcompositor_interface, 1);
     } else if (what == wl_shm_interface.name && !c->shm_) {
-        c->shm_ = Bind<wl_shm>(registry, name, &wl_shm_interface, version, 1);
+        c->shm_ = Bind<wl_shm>(registry, name, &wl_shm_interface, 1);
     } else if (what == zwlr_layer_shell_v1_interface.name && !c->layer_shell_) {
-        c->layer_shell_ = Bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, 4);
+        c->layer_shell_ = Bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface,
+                                                    std::min(version, kLayerShellVersion));
     } else if (what == xdg_wm_base_interface.name && !c->wm_base_) {
-        c->wm_base_ = Bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, 1);
+        c->wm_base_ = Bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, 1);
         static constexpr xdg_wm_base_listener kPong = {
             [](void*, xdg_wm_base* base, std::uint32_t serial) { xdg_wm_base_pong(base, serial); }};
         xdg_wm_base_add_listener(c->wm_base_, &kPong, nullptr);
     } else if (what == wp_viewporter_interface.name && !c->viewporter_) {
-        c->viewporter_ = Bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
+        c->viewporter_ = Bind<wp_viewporter>(registry, name, &wp_viewporter_interface, 1);
+    } else if (what == wp_fractional_scale_manager_v1_interface.name && !c->fractional_scale_) {
+        c->fractional_scale_ =
+            Bind<wp_fractional_scale_manager_v1>(registry, name, &wp_fractional_scale_manager_v1_interface, 1);
     } else if (what == wl_seat_interface.name && !c->seat_) {
-        c->seat_ = Bind<wl_seat>(registry, name, &wl_seat_interface, version, 5);
-        static constexpr wl_seat_listener kSeatListener = {
-            [](void* self, wl_seat*, std::uint32_t capabilities) {
-                auto* connection = static_cast<DisplayConnection*>(self);
-                connection->seat_capabilities_ = capabilities;
-                if (connection->seat_listener_) connection->seat_listener_(capabilities);
-            },
-            [](void*, wl_seat*, const char*) {},
-        };
+        c->seat_version_ = std::min(version, kSeatVersion);
+        c->seat_ = Bind<wl_seat>(registry, name, &wl_seat_interface, c->seat_version_);
         wl_seat_add_listener(c->seat_, &kSeatListener, c);
     } else if (what == wl_output_interface.name) {
-        Output output;
-        output.output = Bind<wl_output>(registry, name, &wl_output_interface, version, 2);
-        output.name = name;
-        static constexpr wl_output_listener kOutputListener = {
-            [](void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, const char*,
-               const char*, std::int32_t) {},
-            &DisplayConnection::OutputMode,
-            [](void*, wl_output*) {},
-            &DisplayConnection::OutputScale,
-            nullptr,  // name and description: sent from version 4 on, not bound here
-            nullptr,
-        };
-        wl_output_add_listener(output.output, &kOutputListener, c);
-        c->outputs_.push_back(output);
+        c->outputs_.Add(registry, name, version);
     }
 }
 
 void DisplayConnection::GlobalRemove(void* self, wl_registry*, std::uint32_t name) {
-    auto* c = static_cast<DisplayConnection*>(self);
-    auto it = std::find_if(c->outputs_.begin(), c->outputs_.end(), [&](const Output& o) { return o.name == name; });
-    if (it == c->outputs_.end()) return;
-    wl_output_destroy(it->output);
-    c->outputs_.erase(it);
+    static_cast<DisplayConnection*>(self)->outputs_.Remove(name);
 }
 
 void DisplayConnection::ListenToSeat(std::function<void(std::uint32_t capabilities)> listener) {
     seat_listener_ = std::move(listener);
     if (seat_listener_) seat_listener_(seat_capabilities_);
-}
-
-Output* DisplayConnection::MutableOutput(const wl_output* output) {
-    auto it = std::find_if(outputs_.begin(), outputs_.end(), [&](const Output& o) { return o.output == output; });
-    return it == outputs_.end() ? nullptr : &*it;
-}
-
-const Output* DisplayConnection::FindOutput(const wl_output* output) const {
-    return const_cast<DisplayConnection*>(this)->MutableOutput(output);
-}
-
-void DisplayConnection::OutputScale(void* self, wl_output* output, std::int32_t factor) {
-    if (Output* o = static_cast<DisplayConnection*>(self)->MutableOutput(output)) o->scale = std::max(1, factor);
-}
-
-void DisplayConnection::OutputMode(void* self, wl_output* output, std::uint32_t flags, std::int32_t width,
-                                   std::int32_t height, std::int32_t) {
-    if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
-    if (Output* o = static_cast<DisplayConnection*>(self)->MutableOutput(output)) {
-        o->mode_width = width;
-        o->mode_height = height;
-    }
 }
 
 }  // namespace ui::wayland

@@ -1,89 +1,126 @@
 // The connection to the Wayland compositor: opened once, with the globals
 // the backend uses bound, closed on destruction, and told apart from a
-// connection the compositor closed under us.
+// connection the compositor closed under us or ended for an error of ours.
 //
 // Globals: wl_compositor, wl_subcompositor and wl_shm (required);
 // zwlr_layer_shell_v1 (the show's stage where the compositor offers it),
-// xdg_wm_base (the stage elsewhere), wp_viewporter, the wl_outputs with
-// their scales, and the first wl_seat.
+// xdg_wm_base (the stage elsewhere), wp_viewporter and
+// wp_fractional_scale_manager_v1 (exact pictures at any scale), the
+// outputs (outputs.h), and the first wl_seat. Each is bound at the lower
+// of its offered version and the one the backend knows; requests newer
+// than the bound version are never sent.
+//
+// Every wait for the compositor is a bounded poll on its socket and on the
+// termination signals' pipe (WaitUntil): a compositor that never answers
+// cannot hang the program, and a signal ends any wait at once.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "base/result.h"
+#include "ui/backends/posix/event_source.h"
+#include "ui/backends/posix/termination_signals.h"
+#include "ui/backends/wayland/outputs.h"
 #include "ui/backends/wayland/protocols.h"
+#include "ui/types.h"
 
 namespace ui::wayland {
 
-struct Output {
-    wl_output* output = nullptr;
-    std::uint32_t name = 0;  // the registry's name of the global
-    int scale = 1;
-    int mode_width = 0, mode_height = 0;  // the current mode, in device pixels
-};
+// How long the compositor may take to answer before the start gives up.
+constexpr TimeMs kAnswerLimitMs = 5000;
 
 class DisplayConnection {
 public:
-    // `name` empty: the WAYLAND_DISPLAY variable. Fails when no compositor
-    // answers there, or it lacks what the show needs.
-    static base::Result<std::unique_ptr<DisplayConnection>> Open(const std::string& name = {});
+    struct Waits {
+        posix::TerminationSignals* signals = nullptr;  // a signal that came ends a wait
+        TimeMs answer_limit_ms = kAnswerLimitMs;
+    };
+    // `name` empty: the WAYLAND_DISPLAY variable (a name in XDG_RUNTIME_DIR,
+    // or an absolute path). Fails when no compositor answers there in
+    // time, or it lacks what the show needs, or a signal came.
+    static base::Result<std::unique_ptr<DisplayConnection>> Open(const std::string& name, const Waits& waits);
     ~DisplayConnection();
     DisplayConnection(const DisplayConnection&) = delete;
     DisplayConnection& operator=(const DisplayConnection&) = delete;
 
     wl_display* display() const { return display_; }
     int fd() const { return wl_display_get_fd(display_); }
-    // The compositor is gone (or ended our connection for an error of
-    // ours); nothing more can be asked of it.
+    // The compositor is gone, or ended our connection for an error of ours;
+    // nothing more can be asked of it.
     bool Lost() const { return wl_display_get_error(display_) != 0; }
-    // Waits until the compositor has handled every request made so far and
-    // sent what they caused (the listeners have run); false when lost.
-    bool Roundtrip();
+    // When the connection was ended for an error of ours (the compositor
+    // refused a request): which, as one line. Nothing otherwise.
+    std::optional<std::string> ProtocolError() const;
+
+    enum class WaitEnd { Done, Signalled, TimedOut, Lost };
+    // Reads and dispatches what the compositor sends until `done` holds,
+    // a termination signal comes, the connection is lost, or `limit_ms`
+    // pass.
+    WaitEnd WaitUntil(const std::function<bool()>& done, TimeMs limit_ms);
+    // Waits until the compositor has handled every request made so far
+    // and sent what they caused (the listeners have run), within the
+    // answer limit.
+    WaitEnd Sync();
+    // The error a failed wait becomes, for Open and the stage's Open.
+    base::Error WaitFailed(WaitEnd end, const std::string& waiting_for) const;
+    const Waits& waits() const { return waits_; }
+
+    // --- the poll loop's steps (posix::EventSource's, for the backend) ---
+    // Dispatches what was read; false when the connection is lost.
+    bool DispatchQueued();
+    posix::EventSource::Prepared PrepareToWait();
+    void FinishWait(bool readable);
+    // Sends what is buffered; what the socket cannot take now stays buffered
+    // and goes with the next wait (which then waits until it can).
+    void Flush();
 
     wl_compositor* compositor() const { return compositor_; }
+    std::uint32_t compositor_version() const { return compositor_version_; }
     wl_subcompositor* subcompositor() const { return subcompositor_; }
     wl_shm* shm() const { return shm_; }
     zwlr_layer_shell_v1* layer_shell() const { return layer_shell_; }
     xdg_wm_base* wm_base() const { return wm_base_; }
     wp_viewporter* viewporter() const { return viewporter_; }
+    wp_fractional_scale_manager_v1* fractional_scale() const { return fractional_scale_; }
     wl_seat* seat() const { return seat_; }
+    std::uint32_t seat_version() const { return seat_version_; }
     // What the seat has (WL_SEAT_CAPABILITY_*), as the compositor said last;
     // the compositor says it as soon as the seat is bound, before anyone
     // could listen, so it is kept here. `listener` hears every change from
     // now on (and is called at once with the capabilities known).
     std::uint32_t seat_capabilities() const { return seat_capabilities_; }
     void ListenToSeat(std::function<void(std::uint32_t capabilities)> listener);
-    const std::vector<Output>& outputs() const { return outputs_; }
-    const Output* FindOutput(const wl_output* output) const;
+    Outputs& outputs() { return outputs_; }
+    const Outputs& outputs() const { return outputs_; }
 
-    // The registry's listener.
+private:
+    DisplayConnection(wl_display* display, const Waits& waits) : display_(display), waits_(waits) {}
     static void Global(void* self, wl_registry* registry, std::uint32_t name, const char* interface,
                        std::uint32_t version);
     static void GlobalRemove(void* self, wl_registry* registry, std::uint32_t name);
-
-private:
-    explicit DisplayConnection(wl_display* display) : display_(display) {}
-    static void OutputScale(void* self, wl_output* output, std::int32_t factor);
-    static void OutputMode(void* self, wl_output* output, std::uint32_t flags, std::int32_t width, std::int32_t height,
-                           std::int32_t refresh);
-    Output* MutableOutput(const wl_output* output);
+    static const wl_registry_listener kRegistryListener;
+    static const wl_seat_listener kSeatListener;
 
     wl_display* display_;
+    Waits waits_;
     wl_registry* registry_ = nullptr;
     wl_compositor* compositor_ = nullptr;
+    std::uint32_t compositor_version_ = 0;
     wl_subcompositor* subcompositor_ = nullptr;
     wl_shm* shm_ = nullptr;
     zwlr_layer_shell_v1* layer_shell_ = nullptr;
     xdg_wm_base* wm_base_ = nullptr;
     wp_viewporter* viewporter_ = nullptr;
+    wp_fractional_scale_manager_v1* fractional_scale_ = nullptr;
     wl_seat* seat_ = nullptr;
+    std::uint32_t seat_version_ = 0;
     std::uint32_t seat_capabilities_ = 0;
     std::function<void(std::uint32_t)> seat_listener_;
-    std::vector<Output> outputs_;
+    Outputs outputs_;
 };
 
 }  // namespace ui::wayland

@@ -3,19 +3,25 @@
 // changed area copied and damaged. A window that does not show keeps its
 // latest buffer up to date and puts it up whole when it shows again.
 //
-// Buffers are as large as the frame in device pixels (rounded up to the
-// surface's buffer scale); the core keeps every frame, so nothing here
-// keeps pixels beyond the buffers themselves.
+// Buffers hold the frame in device pixels (rounded up to whole multiples
+// of the buffer scale); how the surface shows them, by buffer scale or by
+// a viewport, is the stage's mapping's (stage_mapping.h), applied with
+// every commit. A buffer the compositor shows is kept until another has
+// gone up in its place. The core keeps every frame, so nothing here keeps
+// pixels beyond the buffers themselves.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ui/backends/wayland/buffer_ring.h"
+#include "ui/backends/wayland/connection.h"
 #include "ui/backends/wayland/protocols.h"
 #include "ui/backends/wayland/shm_buffer.h"
+#include "ui/backends/wayland/stage.h"
 #include "ui/bitmap.h"
 #include "ui/types.h"
 
@@ -23,18 +29,29 @@ namespace ui::wayland {
 
 class Presenter {
 public:
-    // `retry` is called with an area that could not be written because
-    // every buffer of the window was held, once one is let go: the core
-    // then presents that area again.
-    Presenter(wl_shm* shm, int scale, std::function<void(WindowHandle, const Rect&)> retry)
-        : shm_(shm), scale_(scale), retry_(std::move(retry)) {}
+    // `retry` is called with an area of a window's frame that the core
+    // must present again: it could not be written because every buffer of
+    // the window was held (called once one is let go), or the mapping
+    // changed so that its buffers no longer fit. `fail` is called with one
+    // line when no buffer can be made: the show cannot go on.
+    Presenter(const DisplayConnection& connection, const Stage& stage,
+              std::function<void(WindowHandle, const Rect&)> retry, std::function<void(const std::string&)> fail)
+        : connection_(connection), stage_(stage), retry_(std::move(retry)), fail_(std::move(fail)) {}
+    ~Presenter();
+    Presenter(const Presenter&) = delete;
+    Presenter& operator=(const Presenter&) = delete;
 
-    // `area` of `frame` (the window's whole client area) into a buffer, put
-    // up on `surface` when `shown`.
-    void Present(WindowHandle window, wl_surface* surface, const Bitmap& frame, const Rect& area, bool shown);
+    // `area` of `frame` (the client area of the window at `bounds`) into a
+    // buffer, put up on `surface` when `shown`.
+    void Present(WindowHandle window, wl_surface* surface, const Rect& bounds, const Bitmap& frame, const Rect& area,
+                 bool shown);
     // The window shows (again): its latest buffer goes up whole. False when
     // it has never been presented.
-    bool Attach(WindowHandle window, wl_surface* surface);
+    bool Attach(WindowHandle window, wl_surface* surface, const Rect& bounds);
+    // The stage's mapping changed: a shown window's latest buffer goes up
+    // again under the new one, or, where it no longer fits, the core is
+    // asked for the whole frame again.
+    void Remap(WindowHandle window, wl_surface* surface, const Rect& bounds, bool shown);
     void Forget(WindowHandle window);
 
     // For tests and diagnostics: the buffers `window` has.
@@ -44,14 +61,25 @@ private:
     struct WindowBuffers {
         BufferRing ring{4};
         std::vector<std::unique_ptr<ShmBuffer>> buffers;  // by the ring's slot
+        std::vector<std::unique_ptr<ShmBuffer>> retired;  // of an earlier size, kept while one may still show
         Size frame_size;
+        Size buffer_size;
         Rect unattached;  // presented while not shown: damage owed at the next attach
+        wp_viewport* viewport = nullptr;
+        Size destination;  // the viewport's, while set
+        int buffer_scale = 1;
     };
-    void Commit(WindowBuffers& w, std::size_t slot, wl_surface* surface, const Rect& damage);
+    // The buffers of `w` are for frames of `frame_size` under the current
+    // mapping; older ones are retired.
+    void Fit(WindowBuffers& w, Size frame_size);
+    void Commit(WindowBuffers& w, std::size_t slot, wl_surface* surface, const Rect& bounds, const Rect& damage);
+    // Sets how `surface` shows its buffer, as the mapping says.
+    void Place(WindowBuffers& w, wl_surface* surface, const Rect& bounds);
 
-    wl_shm* shm_;
-    int scale_;
+    const DisplayConnection& connection_;
+    const Stage& stage_;
     std::function<void(WindowHandle, const Rect&)> retry_;
+    std::function<void(const std::string&)> fail_;
     std::map<WindowHandle, WindowBuffers> windows_;
 };
 

@@ -2,12 +2,16 @@
 // mapped for as long as the buffer lives: XRGB8888 for frames (their own
 // 0x00RRGGBB layout, so rows are copied as they are), ARGB8888 where
 // transparency is wanted. New buffers are all zero.
+//
+// The memory is reserved when the buffer is made (posix_fallocate), so a
+// shortage shows here, as an error, and not later as a fault on writing.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 
+#include "base/result.h"
 #include "ui/backends/wayland/protocols.h"
 #include "ui/geometry.h"
 
@@ -15,8 +19,9 @@ namespace ui::wayland {
 
 class ShmBuffer {
 public:
-    // Null when the memory or the buffer cannot be had.
-    static std::unique_ptr<ShmBuffer> Create(wl_shm* shm, Size size, std::uint32_t format = WL_SHM_FORMAT_XRGB8888);
+    // Fails, saying why, when the memory cannot be had.
+    static base::Result<std::unique_ptr<ShmBuffer>> Create(wl_shm* shm, Size size,
+                                                           std::uint32_t format = WL_SHM_FORMAT_XRGB8888);
     ~ShmBuffer();
     ShmBuffer(const ShmBuffer&) = delete;
     ShmBuffer& operator=(const ShmBuffer&) = delete;

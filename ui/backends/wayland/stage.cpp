@@ -1,24 +1,42 @@
 #include "ui/backends/wayland/stage.h"
 
+#include <algorithm>
+
+#include "ui/backends/wayland/surface_damage.h"
+
 namespace ui::wayland {
-namespace {
 
-// A compositor that does not configure a new surface within this many
-// round trips never will.
-constexpr int kConfigureRounds = 5;
+const wl_surface_listener Stage::kSurfaceListener = {
+    // enter
+    [](void* self, wl_surface*, wl_output* output) {
+        auto* stage = static_cast<Stage*>(self);
+        if (!stage->connection_.outputs().Find(output)) return;
+        stage->entered_.insert(output);
+        stage->Rescale();
+    },
+    // leave
+    [](void* self, wl_surface*, wl_output* output) {
+        auto* stage = static_cast<Stage*>(self);
+        stage->entered_.erase(output);
+        stage->Rescale();
+    },
+};
 
-constexpr std::uint32_t kAllEdges = ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
-                                    ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
-
-}  // namespace
+const wp_fractional_scale_v1_listener Stage::kFractionalListener = {
+    [](void* self, wp_fractional_scale_v1*, std::uint32_t scale120) {
+        auto* stage = static_cast<Stage*>(self);
+        stage->preferred120_ = static_cast<int>(std::min<std::uint32_t>(scale120, 120 * 64));
+        stage->Rescale();
+    },
+};
 
 Stage::Stage(DisplayConnection& connection) : connection_(connection) {}
 
 Stage::~Stage() {
+    connection_.outputs().Listen(nullptr);
+    role_.reset();  // a role goes before its surface
+    if (fractional_) wp_fractional_scale_v1_destroy(fractional_);
     if (viewport_) wp_viewport_destroy(viewport_);
-    if (layer_surface_) zwlr_layer_surface_v1_destroy(layer_surface_);
-    if (toplevel_) xdg_toplevel_destroy(toplevel_);
-    if (xdg_surface_) xdg_surface_destroy(xdg_surface_);
     if (surface_) wl_surface_destroy(surface_);
     content_.reset();
 }
@@ -27,118 +45,116 @@ base::Result<std::unique_ptr<Stage>> Stage::Open(DisplayConnection& connection, 
     std::unique_ptr<Stage> stage(new Stage(connection));
     Stage* s = stage.get();
     s->surface_ = wl_compositor_create_surface(connection.compositor());
-    static constexpr wl_surface_listener kSurfaceListener = {&Stage::SurfaceEnter,
-                                                             [](void*, wl_surface*, wl_output*) {}};
     wl_surface_add_listener(s->surface_, &kSurfaceListener, s);
-
-    if (connection.layer_shell()) {
-        s->layer_surface_ = zwlr_layer_shell_v1_get_layer_surface(connection.layer_shell(), s->surface_, nullptr,
-                                                                  ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "ombrivel");
-        static constexpr zwlr_layer_surface_v1_listener kLayerListener = {&Stage::LayerConfigure, &Stage::LayerClosed};
-        zwlr_layer_surface_v1_add_listener(s->layer_surface_, &kLayerListener, s);
-        zwlr_layer_surface_v1_set_size(s->layer_surface_, 0, 0);
-        zwlr_layer_surface_v1_set_anchor(s->layer_surface_, kAllEdges);
-        zwlr_layer_surface_v1_set_exclusive_zone(s->layer_surface_, -1);
-        zwlr_layer_surface_v1_set_keyboard_interactivity(
-            s->layer_surface_, takes_keyboard ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE
-                                              : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
-    } else {
-        s->xdg_surface_ = xdg_wm_base_get_xdg_surface(connection.wm_base(), s->surface_);
-        static constexpr xdg_surface_listener kXdgSurfaceListener = {
-            [](void* self, xdg_surface*, std::uint32_t serial) {
-                auto* stage = static_cast<Stage*>(self);
-                stage->Configure(serial, stage->pending_logical_.width, stage->pending_logical_.height);
-            }};
-        xdg_surface_add_listener(s->xdg_surface_, &kXdgSurfaceListener, s);
-        s->toplevel_ = xdg_surface_get_toplevel(s->xdg_surface_);
-        static constexpr xdg_toplevel_listener kToplevelListener = {
-            [](void* self, xdg_toplevel*, std::int32_t width, std::int32_t height, wl_array*) {
-                static_cast<Stage*>(self)->pending_logical_ = {width, height};
-            },
-            [](void* self, xdg_toplevel*) { static_cast<Stage*>(self)->closed_ = true; },
-            nullptr,  // configure_bounds and wm_capabilities: from versions 4 and 5 on, not bound here
-            nullptr};
-        xdg_toplevel_add_listener(s->toplevel_, &kToplevelListener, s);
-        xdg_toplevel_set_title(s->toplevel_, "Ombrivel");
-        xdg_toplevel_set_app_id(s->toplevel_, "ombrivel");
-        xdg_toplevel_set_fullscreen(s->toplevel_, nullptr);
+    if (connection.viewporter()) {
+        s->viewport_ = wp_viewporter_get_viewport(connection.viewporter(), s->surface_);
+        // A fractional scale is of use only with viewports to show it.
+        if (connection.fractional_scale()) {
+            s->fractional_ =
+                wp_fractional_scale_manager_v1_get_fractional_scale(connection.fractional_scale(), s->surface_);
+            wp_fractional_scale_v1_add_listener(s->fractional_, &kFractionalListener, s);
+        }
     }
-    if (connection.viewporter()) s->viewport_ = wp_viewporter_get_viewport(connection.viewporter(), s->surface_);
+    connection.outputs().Listen([s](const wl_output* output) {
+        if (!s->connection_.outputs().Find(output)) s->entered_.erase(output);  // gone
+        s->Rescale();
+    });
+    s->role_ = connection.layer_shell() ? MakeLayerRole(connection, s->surface_, takes_keyboard, *s)
+                                        : MakeToplevelRole(connection, s->surface_, *s);
     wl_surface_commit(s->surface_);  // no buffer before the first configure
 
-    for (int round = 0; round < kConfigureRounds && !s->configured_ && !s->closed_; ++round)
-        if (!connection.Roundtrip()) break;
-    if (!s->configured_ || s->closed_) return base::make_error("the Wayland compositor did not configure the show");
+    using WaitEnd = DisplayConnection::WaitEnd;
+    WaitEnd end =
+        connection.WaitUntil([s] { return s->configured_ || s->closed_; }, connection.waits().answer_limit_ms);
+    if (end != WaitEnd::Done) return connection.WaitFailed(end, "the show's surface to be configured");
+    if (s->closed_) return base::make_error("the Wayland compositor closed the show's surface at once");
+    if (auto filled = s->Fill(); !filled) return filled.error();
 
-    s->Fill();
-    // Shown, it learns which output it is on, and so its scale.
-    for (int round = 0; round < kConfigureRounds && !s->entered_; ++round)
-        if (!connection.Roundtrip()) break;
-    if (!s->entered_ && connection.outputs().size() == 1) s->scale_ = connection.outputs().front().scale;
-    s->area_ =
-        common::StageArea(Rect::FromBounds(0, 0, s->logical_.width * s->scale_, s->logical_.height * s->scale_), true);
-    s->resized_ = false;
+    // Shown, it learns which output it is on, and so its scale; a
+    // compositor that does not say within the limit leaves the likeliest.
+    end = connection.WaitUntil([s] { return s->ScaleKnown() || s->closed_; }, kScaleSettleLimitMs);
+    if (end == WaitEnd::Signalled || end == WaitEnd::Lost) return connection.WaitFailed(end, "the show's output");
+    s->started_ = true;
+    s->mapping_ = StageMapping::AtStart(s->logical_, s->CurrentScale120(), s->viewport_ != nullptr);
+    s->area_ = common::StageArea(Rect::XYWH(0, 0, s->mapping_.screen().width, s->mapping_.screen().height), false);
+    s->remapped_ = false;
     return stage;
 }
 
-// Acknowledges a configure; a size of 0 (the compositor leaves it to us)
-// is the output's.
-bool Stage::Configure(std::uint32_t serial, int width, int height) {
-    if (width <= 0 || height <= 0) {
-        const auto& outputs = connection_.outputs();
-        if (!outputs.empty()) {
-            const Output& o = outputs.front();
-            width = o.mode_width / o.scale;
-            height = o.mode_height / o.scale;
+// A side of 0 (the compositor leaves it to us) is the output's.
+void Stage::Configure(Size size) {
+    if (size.width <= 0 || size.height <= 0) {
+        if (const Output* home = HomeOutput()) {
+            const Size output = home->Logical();
+            if (size.width <= 0) size.width = output.width;
+            if (size.height <= 0) size.height = output.height;
         }
     }
-    if (width <= 0 || height <= 0) return false;
-    if (layer_surface_) zwlr_layer_surface_v1_ack_configure(layer_surface_, serial);
-    else xdg_surface_ack_configure(xdg_surface_, serial);
-    const bool changed = Size{width, height} != logical_;
-    logical_ = {width, height};
-    if (configured_ && changed) {
-        resized_ = true;
-        Fill();
-    }
+    if (size.width <= 0 || size.height <= 0) return;  // nothing to take yet
+    role_->Acknowledge();
+    const bool changed = size != logical_;
+    logical_ = size;
     configured_ = true;
-    return true;
+    if (started_ && changed) {
+        (void)Fill();  // failing, the old content stays
+        Rescale();
+    }
 }
 
-// The stage's transparent content, over the whole configured size.
-void Stage::Fill() {
+bool Stage::ScaleKnown() const {
+    if (fractional_) return preferred120_ > 0;
+    return !entered_.empty() || connection_.outputs().all().size() == 1;
+}
+
+const Output* Stage::HomeOutput() const {
+    for (const wl_output* output : entered_)
+        if (const Output* o = connection_.outputs().Find(output)) return o;
+    const auto& all = connection_.outputs().all();
+    return all.empty() ? nullptr : all.front().get();
+}
+
+int Stage::CurrentScale120() const {
+    if (fractional_ && preferred120_ > 0) return preferred120_;
+    // On several outputs at once, the finest of them.
+    int scale = 0;
+    for (const wl_output* output : entered_)
+        if (const Output* o = connection_.outputs().Find(output)) scale = std::max(scale, o->scale);
+    if (scale == 0) {
+        const Output* home = HomeOutput();
+        scale = home ? home->scale : 1;
+    }
+    return scale * kScaleUnit;
+}
+
+void Stage::Rescale() {
+    if (!started_) return;
+    const StageMapping next(mapping_.screen(), logical_, CurrentScale120(), viewport_ != nullptr);
+    if (next == mapping_) return;
+    mapping_ = next;
+    remapped_ = true;
+}
+
+// The stage's transparent content, over the whole configured size. The
+// content shown before stays until the new one is up.
+base::Result<void> Stage::Fill() {
     const Size buffer_size = viewport_ ? Size{1, 1} : logical_;
-    content_ = ShmBuffer::Create(connection_.shm(), buffer_size, WL_SHM_FORMAT_ARGB8888);
-    if (!content_) return;
+    auto content = ShmBuffer::Create(connection_.shm(), buffer_size, WL_SHM_FORMAT_ARGB8888);
+    if (!content) return content.error();
     if (viewport_) wp_viewport_set_destination(viewport_, logical_.width, logical_.height);
-    wl_surface_attach(surface_, content_->buffer(), 0, 0);
-    wl_surface_damage_buffer(surface_, 0, 0, buffer_size.width, buffer_size.height);
+    wl_surface_attach(surface_, (*content)->buffer(), 0, 0);
+    DamageBuffer(surface_, connection_.compositor_version(), Rect::XYWH(0, 0, buffer_size.width, buffer_size.height));
     wl_surface_commit(surface_);
+    content_ = std::move(content).value();
+    return {};
 }
 
 Stage::Change Stage::TakeChange() {
     if (closed_) return Change::Gone;
-    if (!resized_) return Change::Unchanged;
-    resized_ = false;
-    return area_.Measured({logical_.width * scale_, logical_.height * scale_});
+    if (!remapped_) return Change::Unchanged;
+    remapped_ = false;
+    return Change::Remapped;
 }
 
 void Stage::Commit() { wl_surface_commit(surface_); }
-
-void Stage::LayerConfigure(void* self, zwlr_layer_surface_v1*, std::uint32_t serial, std::uint32_t width,
-                           std::uint32_t height) {
-    static_cast<Stage*>(self)->Configure(serial, static_cast<int>(width), static_cast<int>(height));
-}
-
-void Stage::LayerClosed(void* self, zwlr_layer_surface_v1*) { static_cast<Stage*>(self)->closed_ = true; }
-
-void Stage::SurfaceEnter(void* self, wl_surface*, wl_output* output) {
-    auto* stage = static_cast<Stage*>(self);
-    if (stage->entered_) return;  // the first output it shows on is its own
-    if (const Output* o = stage->connection_.FindOutput(output)) {
-        stage->scale_ = o->scale;
-        stage->entered_ = true;
-    }
-}
 
 }  // namespace ui::wayland

@@ -1,54 +1,62 @@
 // What of the compositor's screen the core takes for its screen: one
-// output, covered by one surface of ours, the stage, into which the
-// program's top-level windows go as subsurfaces (the neutral half, its area
-// and how it changes, is common::StageArea).
+// output, covered by one surface of ours, the stage (its role, a layer
+// surface or a fullscreen toplevel, in stage_role.h), into which the
+// program's top-level windows go as subsurfaces.
 //
-//   layer shell   a surface in the overlay layer (namespace "ombrivel") on
-//                 the output the compositor chooses (the one the user used
-//                 last), anchored to all four edges, exclusive zone -1, the
-//                 keyboard its own while the program takes input
-//   xdg-shell     where the compositor offers no layer shell (GNOME,
-//                 Weston): a fullscreen toplevel
-//
-// The program's windows stack among themselves as subsurfaces, exactly as
-// the window rules ask; the compositor stacks surfaces of one layer in its
-// own order, which differs from one compositor to the next.
+// The stage keeps the one copy of the scale: the output it is on (from
+// wl_surface.enter and leave) with that output's scale, or the compositor's
+// preferred fractional scale where it offers wp_fractional_scale_v1 (with a
+// viewporter). From it and the configured size comes the StageMapping that
+// windows, buffers and pointer positions all follow; a change of either
+// during the show is one Remapped change. The core's screen is the stage's
+// size in device pixels when the show starts, and stays so: the show
+// keeps the screen it got at creation (see stage_mapping.h for what a
+// later change does).
 //
 // The stage's own content is one transparent pixel stretched over the
-// output (wp_viewporter), or a transparent buffer of the output's size
-// where the compositor has no viewporter. The area is the output in device
-// pixels: the configured size times the output's scale.
+// output (wp_viewporter), or a transparent buffer of its size where the
+// compositor has no viewporter.
 #pragma once
 
 #include <memory>
+#include <set>
 
 #include "base/result.h"
 #include "ui/backends/common/stage_area.h"
 #include "ui/backends/wayland/connection.h"
 #include "ui/backends/wayland/shm_buffer.h"
+#include "ui/backends/wayland/stage_mapping.h"
+#include "ui/backends/wayland/stage_role.h"
 
 namespace ui::wayland {
 
-class Stage {
-public:
-    using Change = common::StageArea::Change;
+// How long the start waits for the compositor to say which output the
+// stage is on (or its preferred scale) before it takes the likeliest one.
+constexpr TimeMs kScaleSettleLimitMs = 1000;
 
-    // Made, configured and shown (with its transparent content), so that
-    // its output, and so its scale, are known. Fails when the compositor
-    // does not configure it.
+class Stage final : private StageRoleEvents {
+public:
+    enum class Change {
+        Unchanged,
+        Remapped,  // the scale or the configured size changed: windows and buffers follow the mapping
+        Gone,      // the surface was closed (its output went away): the program ends
+    };
+
+    // Made, configured and shown (with its transparent content), and its
+    // scale known, so that the show can be drawn for it. Fails when the
+    // compositor does not configure it in time or shared memory cannot be had.
     static base::Result<std::unique_ptr<Stage>> Open(DisplayConnection& connection, bool takes_keyboard);
-    ~Stage();
+    ~Stage() override;
     Stage(const Stage&) = delete;
     Stage& operator=(const Stage&) = delete;
 
     wl_surface* surface() const { return surface_; }
     const common::StageArea& area() const { return area_; }
-    // The scale of the output the stage is on: device pixels per surface unit.
-    int scale() const { return scale_; }
-    bool OnLayerShell() const { return layer_surface_ != nullptr; }
+    const StageMapping& mapping() const { return mapping_; }
+    int scale120() const { return mapping_.scale120(); }
+    bool OnLayerShell() const { return role_->IsLayer(); }
 
-    // The compositor's news since the last call, if any: a new size (the
-    // area follows), or the end (the surface closed: its output went away).
+    // The compositor's news since the last call, if any.
     Change TakeChange();
     // Applies what was asked of the windows inside it (their places and
     // stacking are the stage's state) with the stage's next commit.
@@ -56,30 +64,37 @@ public:
 
 private:
     explicit Stage(DisplayConnection& connection);
-    bool Configure(std::uint32_t serial, int width, int height);
-    void Fill();
-    static void LayerConfigure(void* self, zwlr_layer_surface_v1* surface, std::uint32_t serial, std::uint32_t width,
-                               std::uint32_t height);
-    static void LayerClosed(void* self, zwlr_layer_surface_v1* surface);
-    static void SurfaceEnter(void* self, wl_surface* surface, wl_output* output);
+    // --- StageRoleEvents ---
+    void Configure(Size size) override;
+    void Close() override { closed_ = true; }
+
+    // The scale the compositor says the stage is at now, in 120ths, and
+    // whether it has said so.
+    int CurrentScale120() const;
+    bool ScaleKnown() const;
+    // The output the stage is on, as far as known.
+    const Output* HomeOutput() const;
+    void Rescale();
+    base::Result<void> Fill();
+    static const wl_surface_listener kSurfaceListener;
+    static const wp_fractional_scale_v1_listener kFractionalListener;
 
     DisplayConnection& connection_;
-    // The stage's surface and what it shows.
     wl_surface* surface_ = nullptr;
     std::unique_ptr<ShmBuffer> content_;
     wp_viewport* viewport_ = nullptr;
-    // Its role: a layer surface, or an xdg toplevel.
-    zwlr_layer_surface_v1* layer_surface_ = nullptr;
-    xdg_surface* xdg_surface_ = nullptr;
-    xdg_toplevel* toplevel_ = nullptr;
-    common::StageArea area_{{}, true};
-    int scale_ = 1;
-    Size logical_;          // the configured size, in surface units
-    Size pending_logical_;  // an xdg configure's size, applied at its xdg_surface.configure
+    wp_fractional_scale_v1* fractional_ = nullptr;
+    std::unique_ptr<StageRole> role_;
+
+    std::set<const wl_output*> entered_;  // the outputs the compositor says it is on
+    int preferred120_ = 0;                // the fractional scale it prefers; 0 until said
+    Size logical_;                        // the configured size, in surface units
+    StageMapping mapping_;
+    common::StageArea area_{{}, false};
+    bool started_ = false;  // the screen is fixed: later changes remap
     bool configured_ = false;
-    bool entered_ = false;  // the compositor said which output it is on
     bool closed_ = false;
-    bool resized_ = false;
+    bool remapped_ = false;
 };
 
 }  // namespace ui::wayland

@@ -1,30 +1,32 @@
 // The Wayland backend: the program's windows as subsurfaces of one stage
 // surface covering one output (a layer-shell overlay, or a fullscreen
-// toplevel where there is no layer shell; see stage.h), frames through
-// wl_shm buffers, input from the seat.
+// toplevel where there is no layer shell; see stage_role.h), frames
+// through wl_shm buffers, input from the seat.
 //
 // Screen coordinates are the output's device pixels from its top-left
-// corner; the density is 96 times the output's scale. Window handles are
-// numbers of the backend's own. The compositor decides which output: the
-// one the user used last, which stands for the primary screen here.
+// corner, as the show found them at its start; the density is 96 times the
+// output's scale (144 at 1.5). Window handles are numbers of the backend's
+// own. The compositor decides which output: the one the user used last,
+// which stands for the primary screen here.
 //
 // The window management (owned windows above their owners, activation) is
-// common::WindowRules over WaylandWindows; the wait is posix::EventLoop over
-// this backend's connection. The program never asks the compositor to keep
-// the screen awake: idle daemons' later timeouts (screen off, lock) still
-// come while it runs.
+// common::WindowRules over WaylandWindows; the clock, the wait and the rest
+// every Unix backend answers alike are posix::UnixBackend's, over this
+// backend's connection as its event source. Every wait, the start's
+// included, is that poll with a deadline: a signal ends it at once, a
+// compositor that does not answer ends the start with one line. The
+// program never asks the compositor to keep the screen awake: idle
+// daemons' later timeouts (screen off, lock) still come while it runs.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/result.h"
-#include "ui/backend.h"
-#include "ui/backends/common/ruled_backend.h"
-#include "ui/backends/posix/event_loop.h"
-#include "ui/backends/posix/process.h"
 #include "ui/backends/posix/termination_signals.h"
+#include "ui/backends/posix/unix_backend.h"
 #include "ui/backends/wayland/connection.h"
 #include "ui/backends/wayland/input.h"
 #include "ui/backends/wayland/presenter.h"
@@ -35,16 +37,19 @@ namespace ui::wayland {
 
 struct WaylandOptions {
     bool takes_input = true;  // false: keys and the pointer are left alone
-    // When set, a signal it watches ends the run loop. The caller keeps it
-    // alive as long as the backend.
+    // When set, a signal it watches ends the run loop, and any wait of the
+    // start. The caller keeps it alive as long as the backend.
     posix::TerminationSignals* end_signals = nullptr;
+    // How long the compositor may take to answer at the start.
+    TimeMs answer_limit_ms = kAnswerLimitMs;
 };
 
-class WaylandBackend final : public common::RuledBackend, private posix::Connection {
+class WaylandBackend final : public posix::UnixBackend {
 public:
     // `arguments` is the process's argv (program path first). `display_name`
-    // empty: the WAYLAND_DISPLAY variable. Fails when no compositor answers
-    // there or it cannot show the program.
+    // empty: the WAYLAND_DISPLAY variable. Fails, with one line, when no
+    // compositor answers there in time, it cannot show the program, or a
+    // signal came meanwhile.
     static base::Result<std::unique_ptr<WaylandBackend>> Open(std::vector<std::string> arguments,
                                                               const WaylandOptions& options = {},
                                                               const std::string& display_name = {});
@@ -68,34 +73,29 @@ public:
 
     Size screen_size() override;
     int density(WindowHandle window) override;
-    TimeMs now() override;
-    TWindowState requested_window_state() override { return wsNormal; }
-    void wait_events(std::optional<TimeMs> deadline, std::vector<NativeEvent>& out) override;
-    void report_error(const std::string& caption, const std::string& text) override;
-    std::string command_line() override;
-    std::string program_path() override;
+    // A protocol error, or a frame that could not be given memory.
+    std::optional<std::string> Fault() const override;
 
     // --- for tests and diagnostics ---
     bool OnLayerShell() const { return stage_->OnLayerShell(); }
-    int Scale() const { return stage_->scale(); }
+    const StageMapping& Mapping() const { return stage_->mapping(); }
+    int ConnectionFd() const { return connection_->fd(); }
 
 private:
     WaylandBackend(std::unique_ptr<DisplayConnection> connection, std::unique_ptr<Stage> stage,
                    std::vector<std::string> arguments, const WaylandOptions& options);
 
-    bool Reachable() const override { return !connection_->Lost(); }
-
-    // --- posix::Connection ---
+    // --- posix::EventSource ---
     int fd() const override { return connection_->fd(); }
-    bool Lost() const override { return connection_->Lost(); }
-    void TakeQueued(std::vector<NativeEvent>& out) override;
-    bool PrepareToWait() override;
-    void FinishWait(bool readable) override;
+    bool Lost() const override { return connection_->Lost() || fault_.has_value(); }
+    void TakeEvents(std::vector<NativeEvent>& out) override;
+    Prepared PrepareToWait() override { return connection_->PrepareToWait(); }
+    void FinishWait(bool readable) override { connection_->FinishWait(readable); }
+    std::optional<TimeMs> NextDue() const override { return input_.NextDue(); }
 
     std::unique_ptr<DisplayConnection> connection_;
     std::unique_ptr<Stage> stage_;
-    posix::ProcessArguments arguments_;
-    posix::EventLoop loop_;
+    std::optional<std::string> fault_;  // why the show cannot go on, of our own finding
     Presenter presenter_;
     WaylandWindows windows_;
     Input input_;

@@ -18,7 +18,6 @@ WindowHandle WaylandWindows::Create() {
     if (!w.surface) return 0;
     w.subsurface = wl_subcompositor_get_subsurface(connection_.subcompositor(), w.surface, stage_.surface());
     wl_subsurface_set_desync(w.subsurface);
-    wl_surface_set_buffer_scale(w.surface, stage_.scale());
     const WindowHandle handle = next_handle_++;
     windows_[handle] = w;
     order_.push_back(handle);
@@ -57,16 +56,32 @@ bool WaylandWindows::Shown(WindowHandle window) const {
     return w && w->shown;
 }
 
-Point WaylandWindows::Origin(WindowHandle window) const {
+Rect WaylandWindows::Bounds(WindowHandle window) const {
     const Surface* w = Find(window);
-    return w ? w->origin : Point{};
+    return w ? w->bounds : Rect{};
+}
+
+Point WaylandWindows::ToScreen(WindowHandle window, double x, double y) const {
+    // The surface's origin is the window's top-left corner.
+    const Point local = stage_.mapping().ToScreen(x, y);
+    const Surface* w = Find(window);
+    return w ? Point{w->bounds.left + local.x, w->bounds.top + local.y} : local;
+}
+
+void WaylandWindows::Remap() {
+    for (const auto& [handle, w] : windows_) {
+        Position(w);
+        presenter_.Remap(handle, w.surface, w.bounds, w.shown);
+    }
+    Flush();
 }
 
 void WaylandWindows::Map(WindowHandle window) {
     auto it = windows_.find(window);
     if (it == windows_.end() || it->second.shown) return;
     it->second.shown = true;
-    presenter_.Attach(window, it->second.surface);  // nothing shows until the first frame otherwise
+    // Nothing shows until the first frame otherwise.
+    presenter_.Attach(window, it->second.surface, it->second.bounds);
 }
 
 void WaylandWindows::Unmap(WindowHandle window) {
@@ -80,9 +95,13 @@ void WaylandWindows::Unmap(WindowHandle window) {
 void WaylandWindows::Move(WindowHandle window, const Rect& bounds) {
     auto it = windows_.find(window);
     if (it == windows_.end()) return;
-    it->second.origin = {bounds.left, bounds.top};
-    const int scale = stage_.scale();
-    wl_subsurface_set_position(it->second.subsurface, bounds.left / scale, bounds.top / scale);
+    it->second.bounds = bounds;
+    Position(it->second);
+}
+
+void WaylandWindows::Position(const Surface& w) {
+    const Rect place = stage_.mapping().ToSurface(w.bounds);
+    wl_subsurface_set_position(w.subsurface, place.left, place.top);
 }
 
 // The windows go to the top of ours in the given order, each placed right
@@ -103,7 +122,7 @@ void WaylandWindows::Restack(const std::vector<WindowHandle>& bottom_first) {
 // Places and stacking are the stage's state: its commit applies them.
 void WaylandWindows::Flush() {
     stage_.Commit();
-    wl_display_flush(connection_.display());
+    connection_.Flush();
 }
 
 }  // namespace ui::wayland

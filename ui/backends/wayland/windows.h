@@ -4,8 +4,9 @@
 // (common/window_rules.h) ask. A window shows when a buffer is attached to
 // its surface and hides when none is.
 //
-// Positions are in device pixels here as everywhere in the backend; the
-// surfaces measure in the output's scale, which their buffers carry.
+// Positions are in device pixels here as everywhere in the backend; where
+// a window lies on the stage in surface units is the stage's mapping's,
+// applied again whenever it changes (Remap).
 #pragma once
 
 #include <map>
@@ -34,8 +35,15 @@ public:
     // The window whose surface this is; 0 for the stage and anything else.
     WindowHandle WindowOf(const wl_surface* surface) const;
     bool Shown(WindowHandle window) const;
-    // Where the window's top-left corner is on the stage.
-    Point Origin(WindowHandle window) const;
+    // Where the window is on the stage (its top-left corner is its origin).
+    Rect Bounds(WindowHandle window) const;
+    // A position in surface units on `window`'s surface (on the stage's
+    // when `window` is 0), in screen coordinates.
+    Point ToScreen(WindowHandle window, double x, double y) const;
+
+    // The stage's mapping changed: every window is placed and shown under
+    // the new one.
+    void Remap();
 
     // --- common::WindowPrimitives ---
     void Map(WindowHandle window) override;
@@ -53,10 +61,11 @@ private:
     struct Surface {
         wl_surface* surface = nullptr;
         wl_subsurface* subsurface = nullptr;
-        Point origin;
+        Rect bounds;
         bool shown = false;
     };
     const Surface* Find(WindowHandle window) const;
+    void Position(const Surface& w);
 
     DisplayConnection& connection_;
     Stage& stage_;

@@ -1,17 +1,12 @@
 #include "ui/backends/x11/input.h"
 
-#include "ui/backends/common/keysyms.h"
+#include "ui/backends/common/input_events.h"
 #include "ui/backends/x11/keys.h"
 
 namespace ui::x11 {
 namespace {
 
-NativeEvent EventFor(EventKind kind, Window window) {
-    NativeEvent event;
-    event.kind = kind;
-    event.window = window;
-    return event;
-}
+constexpr common::ButtonNumbers kButtons = {Button1, Button2, Button3};
 
 }  // namespace
 
@@ -30,8 +25,8 @@ void EventTranslator::Translate(const XEvent& event, std::vector<NativeEvent>& o
     case kExposeEvent: {
         const XExposeEvent& expose = event.xexpose;
         if (!rules_.Live(expose.window)) return;
-        NativeEvent exposed = EventFor(EventKind::Expose, expose.window);
-        exposed.area = Rect::FromBounds(expose.x, expose.y, expose.width, expose.height);
+        NativeEvent exposed = MakeEvent(EventKind::Expose, expose.window);
+        exposed.area = Rect::XYWH(expose.x, expose.y, expose.width, expose.height);
         out.push_back(exposed);
         return;
     }
@@ -43,10 +38,7 @@ void EventTranslator::Translate(const XEvent& event, std::vector<NativeEvent>& o
 // The pointer is over `window` at `position`, having moved or entered.
 void EventTranslator::Moved(Window window, Point position, unsigned int state, std::vector<NativeEvent>& out) {
     rules_.PointerEntered(window);
-    NativeEvent move = EventFor(EventKind::PointerMove, window);
-    move.position = position;
-    move.shift = ShiftFromState(state);
-    out.push_back(move);
+    out.push_back(common::PointerMoveEvent(window, position, ShiftFromState(state)));
 }
 
 void EventTranslator::Crossing(const XCrossingEvent& event, std::vector<NativeEvent>& out) {
@@ -59,33 +51,20 @@ void EventTranslator::Crossing(const XCrossingEvent& event, std::vector<NativeEv
     // taking the pointer has not moved it. A grab ending with the pointer
     // elsewhere has.
     if (event.detail == NotifyInferior || event.mode == NotifyGrab) return;
-    if (rules_.PointerLeft(event.window)) out.push_back(EventFor(EventKind::PointerLeave, event.window));
+    if (rules_.PointerLeft(event.window)) out.push_back(MakeEvent(EventKind::PointerLeave, event.window));
 }
 
 void EventTranslator::Button(const XButtonEvent& event, std::vector<NativeEvent>& out) {
     if (!rules_.Live(event.window)) return;
-    MouseButton button;
-    switch (event.button) {
-    case Button1: button = MouseButton::Left; break;
-    case Button2: button = MouseButton::Middle; break;
-    case Button3: button = MouseButton::Right; break;
-    default: return;  // the wheel (4-7) and extra buttons
-    }
-    NativeEvent pressed =
-        EventFor(event.type == ButtonPress ? EventKind::ButtonDown : EventKind::ButtonUp, event.window);
-    pressed.position = {event.x, event.y};
-    pressed.button = button;
-    pressed.shift = ShiftFromState(event.state);
-    out.push_back(pressed);
+    const auto button = common::MouseButtonOf(event.button, kButtons);
+    if (!button) return;  // the wheel (4-7) and extra buttons
+    out.push_back(common::ButtonEvent(event.window, event.type == ButtonPress, *button, {event.x, event.y},
+                                      ShiftFromState(event.state)));
 }
 
 void EventTranslator::Key(const XKeyEvent& event, std::vector<NativeEvent>& out) {
     if (!rules_.Live(event.window)) return;
-    NativeEvent key = EventFor(EventKind::KeyDown, event.window);
-    key.key = common::VirtualKeyFromKeysym(keysym_of_(event));
-    key.shift = ShiftFromState(event.state);
-    key.shift.bits |= common::ShiftOfModifierKey(key.key);
-    out.push_back(key);
+    out.push_back(common::KeyDownEvent(event.window, keysym_of_(event), ShiftFromState(event.state)));
 }
 
 void EventTranslator::Destroy(const XDestroyWindowEvent& event, std::vector<NativeEvent>& out) {
@@ -93,12 +72,12 @@ void EventTranslator::Destroy(const XDestroyWindowEvent& event, std::vector<Nati
     // its children first), or the host itself.
     if (rules_.Live(event.window)) {
         rules_.DestroyedFromOutside(event.window);
-        out.push_back(EventFor(EventKind::Destroyed, event.window));
+        out.push_back(MakeEvent(EventKind::Destroyed, event.window));
         return;
     }
     for (WindowHandle hosted : rules_.registry().HostedBy(event.window)) {
         rules_.DestroyedFromOutside(hosted);
-        out.push_back(EventFor(EventKind::Destroyed, hosted));
+        out.push_back(MakeEvent(EventKind::Destroyed, hosted));
     }
 }
 

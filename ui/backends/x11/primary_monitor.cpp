@@ -37,14 +37,14 @@ std::optional<Rect> PrimaryCrtcBounds(Display* display, Window root) {
     if (!output || output->crtc == None) return std::nullopt;
     const std::unique_ptr<XRRCrtcInfo, CrtcInfoFree> crtc(XRRGetCrtcInfo(display, resources.get(), output->crtc));
     if (!crtc || crtc->width == 0 || crtc->height == 0) return std::nullopt;
-    return Rect::FromBounds(crtc->x, crtc->y, static_cast<int>(crtc->width), static_cast<int>(crtc->height));
+    return Rect::XYWH(crtc->x, crtc->y, static_cast<int>(crtc->width), static_cast<int>(crtc->height));
 }
 
 }  // namespace
 
 Rect PrimaryMonitorBounds(Display* display, int screen) {
     if (const auto bounds = PrimaryCrtcBounds(display, RootWindow(display, screen))) return *bounds;
-    return Rect::FromBounds(0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen));
+    return Rect::XYWH(0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen));
 }
 
 }  // namespace ui::x11

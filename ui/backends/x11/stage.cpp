@@ -39,7 +39,7 @@ base::Result<std::unique_ptr<Stage>> Stage::InWindow(Display* display, Window wi
         return base::make_error(text);
     }
     return std::unique_ptr<Stage>(new Stage(display, window, XScreenNumberOfScreen(attributes.screen),
-                                            Rect::FromBounds(0, 0, attributes.width, attributes.height), true, false));
+                                            Rect::XYWH(0, 0, attributes.width, attributes.height), true, false));
 }
 
 std::unique_ptr<Stage> Stage::InOwnWindow(Display* display, int screen, Size size, const std::string& title) {
@@ -56,7 +56,7 @@ std::unique_ptr<Stage> Stage::InOwnWindow(Display* display, int screen, Size siz
     class_hint.res_class = class_name.data();
     XSetClassHint(display, window, &class_hint);
     auto stage = std::unique_ptr<Stage>(
-        new Stage(display, window, screen, Rect::FromBounds(0, 0, size.width, size.height), true, true));
+        new Stage(display, window, screen, Rect::XYWH(0, 0, size.width, size.height), true, true));
     stage->protocols_ = XInternAtom(display, "WM_PROTOCOLS", False);
     stage->delete_request_ = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, window, &stage->delete_request_, 1);

@@ -1,7 +1,5 @@
 #include "ui/backends/x11/x11_backend.h"
 
-#include "ui/backends/posix/clock.h"
-#include "ui/backends/posix/process.h"
 #include "ui/backends/x11/density.h"
 #include "ui/backends/x11/error_trap.h"
 #include "ui/backends/x11/keys.h"
@@ -53,16 +51,14 @@ X11Backend::X11Backend(std::unique_ptr<DisplayConnection> connection, std::uniqu
     // The rules get the stage's area before the stage is moved into its
     // member (the area stays where it is), and the windows' primitives,
     // made just below, only to keep.
-    : RuledBackend(windows_, stage->area(), options.takes_input, [this](const NativeEvent& e) { loop_.Post(e); }),
+    : UnixBackend(windows_, stage->area(), options.takes_input, std::move(arguments), options.end_signals),
       connection_(std::move(connection)),
       stage_(std::move(stage)),
-      arguments_(std::move(arguments)),
       takes_input_(options.takes_input),
       dpi_(ScreenDpi(connection_->display(), stage_->screen())),
       presenter_(connection_->display(), stage_->screen(), connection_->Local()),
       blank_cursor_(connection_->display(), RootWindow(connection_->display(), stage_->screen())),
       windows_(connection_->display(), *stage_, presenter_, options.takes_input),
-      loop_(*this, options.end_signals),
       translator_(rules_, &UnshiftedKeysym) {}
 
 X11Backend::~X11Backend() = default;
@@ -108,7 +104,7 @@ bool X11Backend::get_window_rect(WindowHandle window, Rect& rect) {
     if (!XTranslateCoordinates(d, window, stage_->window(), 0, 0, &x, &y, &child)) return false;
     if (trap.Failed()) return false;
     const Rect& area = stage_->area().area();
-    rect = Rect::FromBounds(x - area.left, y - area.top, attributes.width, attributes.height);
+    rect = Rect::XYWH(x - area.left, y - area.top, attributes.width, attributes.height);
     return true;
 }
 
@@ -151,14 +147,10 @@ void X11Backend::present(WindowHandle window, const Bitmap& frame, const Rect& a
 
 // --- system ---
 
-void X11Backend::wait_events(std::optional<TimeMs> deadline, std::vector<NativeEvent>& out) {
-    loop_.Wait(deadline, out);
-}
-
 // Hands out the meaning of one X event at a time: the core handles it
 // (and may ask for a leave report, say) before the next one is read, as it
 // would with events sent one by one.
-void X11Backend::TakeQueued(std::vector<NativeEvent>& out) {
+void X11Backend::TakeEvents(std::vector<NativeEvent>& out) {
     Display* d = display();
     while (!connection_->Lost() && XPending(d) > 0) {
         XEvent event;
@@ -186,13 +178,5 @@ void X11Backend::Handle(const XEvent& event, std::vector<NativeEvent>& out) {
     if (event.type == ButtonPress && event.xbutton.button <= Button3) rules_.Clicked(event.xbutton.window, out);
     translator_.Translate(event, out);
 }
-
-void X11Backend::report_error(const std::string& caption, const std::string& text) {
-    posix::ReportErrorLine(caption, text);
-}
-
-std::string X11Backend::command_line() { return arguments_.CommandLine(); }
-
-std::string X11Backend::program_path() { return arguments_.ProgramPath(); }
 
 }  // namespace ui::x11

@@ -15,7 +15,9 @@
 //
 // The window management (owned windows above their owners, maximized
 // windows following the stage, activation) is common::WindowRules over
-// X11Windows; the wait is posix::EventLoop over this backend's connection.
+// X11Windows; the clock, the wait and the rest every Unix backend answers
+// alike are posix::UnixBackend's, over this backend's connection as its
+// event source.
 #pragma once
 
 #include <memory>
@@ -24,11 +26,8 @@
 
 #include "base/result.h"
 #include "ui/backend.h"
-#include "ui/backends/common/ruled_backend.h"
-#include "ui/backends/posix/clock.h"
-#include "ui/backends/posix/event_loop.h"
-#include "ui/backends/posix/process.h"
 #include "ui/backends/posix/termination_signals.h"
+#include "ui/backends/posix/unix_backend.h"
 #include "ui/backends/x11/connection.h"
 #include "ui/backends/x11/cursor.h"
 #include "ui/backends/x11/input.h"
@@ -49,7 +48,7 @@ struct X11Options {
     posix::TerminationSignals* end_signals = nullptr;
 };
 
-class X11Backend final : public common::RuledBackend, private posix::Connection {
+class X11Backend final : public posix::UnixBackend {
 public:
     // `arguments` is the process's argv (program path first). `display_name`
     // empty: the DISPLAY variable. Fails when no server answers there, or
@@ -74,12 +73,6 @@ public:
 
     Size screen_size() override { return stage_->area().size(); }
     int density(WindowHandle) override { return dpi_; }
-    TimeMs now() override { return posix::MonotonicNow(); }
-    TWindowState requested_window_state() override { return wsNormal; }  // X has no such request
-    void wait_events(std::optional<TimeMs> deadline, std::vector<NativeEvent>& out) override;
-    void report_error(const std::string& caption, const std::string& text) override;
-    std::string command_line() override;
-    std::string program_path() override;
 
     // --- for tests and diagnostics ---
     Display* display() const { return connection_->display(); }
@@ -91,26 +84,23 @@ private:
     X11Backend(std::unique_ptr<DisplayConnection> connection, std::unique_ptr<Stage> stage,
                std::vector<std::string> arguments, const X11Options& options);
 
-    bool Reachable() const override { return !connection_->Lost(); }
     // What one X event means, appended to `out`.
     void Handle(const XEvent& event, std::vector<NativeEvent>& out);
 
-    // --- posix::Connection ---
+    // --- posix::EventSource ---
     int fd() const override { return connection_->fd(); }
     bool Lost() const override { return connection_->Lost(); }
-    void TakeQueued(std::vector<NativeEvent>& out) override;
-    bool PrepareToWait() override { return true; }  // TakeQueued's XPending flushed
+    void TakeEvents(std::vector<NativeEvent>& out) override;
+    Prepared PrepareToWait() override { return Prepared::Wait; }  // TakeEvents' XPending flushed
     void FinishWait(bool readable) override;
 
     std::unique_ptr<DisplayConnection> connection_;
     std::unique_ptr<Stage> stage_;  // the screen: its area is the origin of screen coordinates
-    posix::ProcessArguments arguments_;
     bool takes_input_;
     int dpi_;
     FramePresenter presenter_;
     BlankCursor blank_cursor_;
     X11Windows windows_;
-    posix::EventLoop loop_;
     EventTranslator translator_;
 };
 
