@@ -1,6 +1,6 @@
 // ombrivel-saver: the show for Linux screensaver daemons (XScreenSaver,
-// xsecurelock, MATE, Cinnamon). The same program, windows and handlers as
-// ombrivel, drawn into the window the daemon hands over (see
+// xsecurelock, MATE, xfce4-screensaver). The same program, windows and
+// handlers as ombrivel, drawn into the window the daemon hands over (see
 // saver_options.h), which the show takes for the screen and follows in
 // size. Input and locking are the daemon's: the saver takes no key or
 // pointer event, grabs nothing and hides no pointer, and never ends by

@@ -4,7 +4,7 @@
 #
 #   ombrivel-saver itself, a relative link to the program in the bin folder
 #   (the one program is the saver under that name), xsecurelock's module,
-#   the desktop entry for MATE and Cinnamon, and the manual page
+#   the desktop entry for MATE and xfce4-screensaver, and the manual page
 #   ombrivel-saver.6.gz.
 #
 # Each is configured straight into its place, DESTDIR honoured, and listed in
