@@ -6,7 +6,10 @@
 # screenshots equal the runner's screens), and after a slow move seen in
 # the zone a 20-pixel move ends the show with status 0; with a virtual
 # keyboard made before the launch (and kept), a key typed on another one
-# ends the show with status 0.
+# ends the show with status 0. And a pointer that comes only after the
+# zone was placed round the screen's centre (a mouse plugged in during the
+# show, which sway puts where its cursor was) starts in the zone: small
+# moves keep the show, a 23-pixel move ends it.
 #
 #   e2e_devices_at_start.sh OMBRIVEL OMBRIVEL_SIM WL_VIRTUAL_POINTER
 . "$(dirname "$0")/e2e_common.sh"
@@ -46,6 +49,18 @@ else
 fi
 kill "$holder" 2>/dev/null
 wait "$holder" 2>/dev/null
+
+# --- a pointer that comes later ---
+launch
+if wait_screen "image8-$SCREEN" 10; then
+    after_ms 3500  # the zone has re-centred, with no pointer known
+    pointer_start
+    point rel 1 0 && point rel 0 1 && sleep 0.3 && expect_running "a pointer made during the show, moved a little"
+    point rel 22 0 && expect_exit_zero 2 "23 pixels from where the pointer came"
+else
+    fail "Image8 never showed: $SCREEN_MISS"
+fi
+pointer_stop
 
 stop_program
 stop_sway
