@@ -137,6 +137,11 @@ void Stage::Rescale() {
 // The stage's transparent content, over the whole configured size. The
 // content shown before stays until the new one is up.
 base::Result<void> Stage::Fill() {
+    if (viewport_ && content_) {  // the one pixel stretched anew
+        wp_viewport_set_destination(viewport_, logical_.width, logical_.height);
+        wl_surface_commit(surface_);
+        return {};
+    }
     const Size buffer_size = viewport_ ? Size{1, 1} : logical_;
     auto content = ShmBuffer::Create(connection_.shm(), buffer_size, WL_SHM_FORMAT_ARGB8888);
     if (!content) return content.error();
