@@ -105,6 +105,8 @@ struct ScaleCase {
     Size destination;  // the window's viewport destination; -1 x -1: none
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.what; }
+
 class ScaleTest : public testing::TestWithParam<ScaleCase> {};
 
 // The show is drawn at the output's device pixels: each frame pixel is one
@@ -144,17 +146,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.what); });
 
 // With two outputs the start waits for the compositor to say which one the
-// show is on, however late it says it, and takes that one's scale.
+// show is on, however late it says it (here after five round trips of the
+// client's, or 0.3 s), and takes that one's scale.
 TEST(WaylandScale, TheStartWaitsForTheOutputTheShowIsOn) {
     CompositorConfig config;
-    config.outputs = {{"HiDPI", 2560, 1440, 2, 0}, {"Plain", 1280, 720, 1, 0}};
+    config.outputs = {{"Plain", 1280, 720, 1, 0}, {"HiDPI", 2560, 1440, 2, 0}};
     config.enter_on_first_buffer = false;
     TestCompositor compositor(config);
     std::unique_ptr<WaylandBackend> backend;
     std::thread opening([&] { backend = OpenOn(compositor); });
-    const bool shown = compositor.WaitFor([](const Scene& scene) { return scene.Stage() && scene.Stage()->has_buffer; });
+    int syncs = 0;
+    const bool shown = compositor.WaitFor([&](const Scene& scene) {
+        syncs = scene.Count("wl_display.sync");
+        return scene.Stage() && scene.Stage()->has_buffer;
+    });
+    compositor.WaitFor([&](const Scene& scene) { return scene.Count("wl_display.sync") >= syncs + 5; },
+                       std::chrono::milliseconds(300));
     compositor.Do([](Scene& scene) {
-        if (scene.Stage()) scene.Enter(scene.Stage()->id, 0);
+        if (scene.Stage()) scene.Enter(scene.Stage()->id, 1);
     });
     opening.join();
     ASSERT_TRUE(shown);
@@ -263,10 +272,14 @@ TEST(WaylandLoop, AFrameHeldBackByBusyBuffersIsAskedForAgainAtOnce) {
     for (int i = 0; i < 4; ++i) backend->present(window, frame, Rect::XYWH(0, i, 10, 1));  // the fifth buffer waits
     Settle(*backend);
     compositor.Do([](Scene& scene) { EXPECT_TRUE(scene.ReleaseHeld(WindowSurface(scene).id)); });
-    const auto events = EventsUntil(*backend, Kind(EventKind::Expose), 3000);
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back().kind, EventKind::Expose);
-    EXPECT_EQ(events.back().area, Rect::XYWH(0, 3, 10, 1));
+    // One wait of the run loop's: the request comes out of it, before its deadline.
+    const TimeMs deadline = backend->now() + 3000;
+    std::vector<NativeEvent> out;
+    while (out.empty() && backend->now() < deadline) backend->wait_events(deadline, out);
+    EXPECT_LT(backend->now(), deadline);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].kind, EventKind::Expose);
+    EXPECT_EQ(out[0].area, Rect::XYWH(0, 3, 10, 1));
 }
 
 // A compositor slow to read fills the socket: what could not be sent goes

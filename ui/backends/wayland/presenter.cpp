@@ -36,6 +36,7 @@ void Presenter::Fit(WindowBuffers& w, Size frame_size) {
 void Presenter::Present(WindowHandle window, wl_surface* surface, const Rect& bounds, const Bitmap& frame,
                         const Rect& area, bool shown) {
     WindowBuffers& w = windows_[window];
+    w.retry_asked = false;
     Fit(w, {frame.width, frame.height});
     const auto write = w.ring.Take(area, frame.Area());
     if (!write) return;  // every buffer held: retried on a release
@@ -52,8 +53,11 @@ void Presenter::Present(WindowHandle window, wl_surface* surface, const Rect& bo
         (*buffer)->on_release = [this, window, slot] {
             auto it = windows_.find(window);
             if (it == windows_.end()) return;
-            it->second.ring.Released(slot);
-            if (!it->second.ring.Waiting().Empty()) retry_(window, it->second.ring.Waiting());
+            WindowBuffers& released = it->second;
+            released.ring.Released(slot);
+            if (released.ring.Waiting().Empty() || released.retry_asked) return;
+            released.retry_asked = true;  // once, however many buffers are let go
+            retry_(window, released.ring.Waiting());
         };
         w.buffers.push_back(std::move(buffer).value());
     }

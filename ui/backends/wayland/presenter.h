@@ -65,6 +65,7 @@ private:
         Size frame_size;
         Size buffer_size;
         Rect unattached;  // presented while not shown: damage owed at the next attach
+        bool retry_asked = false;  // the core was asked for the waiting area and has not presented since
         wp_viewport* viewport = nullptr;
         Size destination;  // the viewport's, while set
         int buffer_scale = 1;
