@@ -90,7 +90,8 @@ SurfaceRecord WindowSurface(const Scene& scene) {
 
 // Lets the backend send what it has and read what came, for `ms`.
 void Settle(WaylandBackend& backend, TimeMs ms = 100) {
-    EventsUntil(backend, [](const NativeEvent&) { return false; }, ms);
+    EventsUntil(
+        backend, [](const NativeEvent&) { return false; }, ms);
 }
 
 // --- scale ---
@@ -217,8 +218,8 @@ TEST(WaylandScale, AChangeOfTheOutputsDeviceSizeScalesTheKeptFrames) {
     });
     Settle(*backend);
     EXPECT_EQ(backend->screen_size(), (Size{1280, 720}));
-    ASSERT_TRUE(compositor.WaitFor(
-        [](const Scene& scene) { return WindowSurface(scene).viewport.destination_width == 1280; }));
+    ASSERT_TRUE(
+        compositor.WaitFor([](const Scene& scene) { return WindowSurface(scene).viewport.destination_width == 1280; }));
     compositor.Do([](Scene& scene) {
         const SurfaceRecord surface = WindowSurface(scene);
         EXPECT_EQ(surface.buffer_width, 1280);
@@ -240,8 +241,7 @@ TEST(WaylandStart, ACompositorThatNeverAnswersEndsTheStartWithOneLine) {
     options.answer_limit_ms = 200;
     auto opened = WaylandBackend::Open({"test"}, options, compositor.SocketPath());
     ASSERT_FALSE(opened);
-    EXPECT_EQ(opened.error().message,
-              "the Wayland compositor did not answer within 0.2 s (waiting for its globals)");
+    EXPECT_EQ(opened.error().message, "the Wayland compositor did not answer within 0.2 s (waiting for its globals)");
 }
 
 TEST(WaylandStart, ASignalEndsAWaitForTheCompositorAtOnce) {
@@ -441,7 +441,8 @@ TEST(WaylandInput, AHeldKeyRepeats) {
         scene.Key(KEY_TAB, true);
     });
     int tabs = 0;
-    EventsUntil(*backend, [&](const NativeEvent& e) { return e.kind == EventKind::KeyDown && e.key == vk::Tab && ++tabs == 3; });
+    EventsUntil(*backend,
+                [&](const NativeEvent& e) { return e.kind == EventKind::KeyDown && e.key == vk::Tab && ++tabs == 3; });
     EXPECT_EQ(tabs, 3);
     compositor.Do([](Scene& scene) { scene.Key(KEY_TAB, false); });
     Settle(*backend);

@@ -42,7 +42,8 @@ CONVERT=/usr/bin/convert
 COMPARE=/usr/bin/compare
 
 wayland_user_ready || exit 1  # 77 (skipped) without root
-for tool in sway swaymsg swayidle grim wtype weston weston-screenshooter setpriv "$CONVERT" "$COMPARE"; do
+# The compositors' tools: sway's and Weston's unless the script names its own.
+for tool in ${E2E_TOOLS:-sway swaymsg swayidle grim wtype weston weston-screenshooter} setpriv "$CONVERT" "$COMPARE"; do
     command -v "$tool" >/dev/null || {
         echo "FAIL: $tool is missing (tools/deps.sh installs it)"
         exit 1
@@ -293,6 +294,7 @@ screenshot_ppm() {
         fi
         ;;
     weston) weston_screenshot "$WORK/weston-shot.png" && "$CONVERT" "$WORK/weston-shot.png" "$file" ;;
+    kwin) kwin_screenshot_ppm "$file" ${SHOT_CURSOR:+--cursor} ;;
     *) return 1 ;;
     esac
 }

@@ -14,6 +14,21 @@ TEST(PointerPlace, APointerKnownFromTheStartIsWhereItIs) {
     EXPECT_EQ(place.FromPointer({123, 200}), (Point{123, 200}));
 }
 
+// The core may ask before it has handled the compositor's report (the
+// enter that came while the program started): the report answers, as
+// Windows answers with the cursor's place, and nothing is guessed.
+TEST(PointerPlace, AReportNotYetTakenAnswersWithoutAGuess) {
+    PointerPlace place;
+    EXPECT_EQ(place.Peek({400, 300}), (Point{400, 300}));
+    EXPECT_FALSE(place.Guessed());
+    EXPECT_EQ(place.FromPointer({400, 300}), (Point{400, 300}));
+    EXPECT_EQ(place.FromPointer({401, 300}), (Point{401, 300}));
+
+    PointerPlace guessed;
+    guessed.Current(kCentre);
+    EXPECT_EQ(guessed.Peek({10, 20}), kCentre);  // after a guess, its first report lands there
+}
+
 // The zone was placed round the guess; the pointer that reports later
 // (plugged in, or its enter came late) starts there and moves from there.
 TEST(PointerPlace, APointerThatReportsAfterAGuessContinuesFromTheGuess) {

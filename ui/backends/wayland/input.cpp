@@ -26,6 +26,7 @@ const wl_pointer_listener Input::kPointerListener = {
         auto* input = static_cast<Input*>(self);
         input->entered_surface_ = surface;
         input->enter_serial_ = serial;
+        input->told_ = Told{surface, wl_fixed_to_double(x), wl_fixed_to_double(y)};
         input->ApplyPointerShape(surface);
         input->queue_.emplace_back(Enter{surface, wl_fixed_to_double(x), wl_fixed_to_double(y)});
     },
@@ -37,7 +38,9 @@ const wl_pointer_listener Input::kPointerListener = {
     },
     // motion
     [](void* self, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
-        static_cast<Input*>(self)->queue_.emplace_back(Motion{wl_fixed_to_double(x), wl_fixed_to_double(y)});
+        auto* input = static_cast<Input*>(self);
+        if (input->told_) input->told_ = Told{input->told_->surface, wl_fixed_to_double(x), wl_fixed_to_double(y)};
+        input->queue_.emplace_back(Motion{wl_fixed_to_double(x), wl_fixed_to_double(y)});
     },
     // button
     [](void* self, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button, std::uint32_t state) {
@@ -133,6 +136,7 @@ void Input::Capabilities(std::uint32_t capabilities) {
         Let(pointer_, &wl_pointer_release, &wl_pointer_destroy, version);
         pointer_ = nullptr;
         entered_surface_ = nullptr;
+        told_.reset();
         pointer_surface_ = nullptr;
         buttons_ = 0;
         place_.DeviceGone();
@@ -169,6 +173,10 @@ void Input::PointerHiddenChanged(WindowHandle window) {
 }
 
 Point Input::CursorPos() {
+    // Over our surfaces the compositor has said where it is (perhaps in
+    // events not yet handed out); elsewhere the place last known stands.
+    if (told_ && (windows_.WindowOf(told_->surface) || told_->surface == stage_.surface()))
+        return place_.Peek(windows_.ToScreen(windows_.WindowOf(told_->surface), told_->x, told_->y));
     const Size size = stage_.area().size();
     return place_.Current({size.width / 2, size.height / 2});
 }

@@ -139,9 +139,15 @@ private:
     Keymap keymap_;
     std::deque<Raw> queue_;
 
-    // As the compositor last said (for the pointer's shape, set at once).
+    // As the compositor last said (for the pointer's shape, set at once,
+    // and for where the pointer is, told before it is translated).
     wl_surface* entered_surface_ = nullptr;
     std::uint32_t enter_serial_ = 0;
+    struct Told {
+        wl_surface* surface;
+        double x, y;
+    };
+    std::optional<Told> told_;
     // As translated so far.
     wl_surface* pointer_surface_ = nullptr;  // the surface it is over, null when outside ours
     PointerPlace place_;

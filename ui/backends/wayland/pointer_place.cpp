@@ -10,6 +10,11 @@ Point PointerPlace::Current(Point guess) {
     return position_;
 }
 
+Point PointerPlace::Peek(Point reported) const {
+    if (continue_ || (!known_ && guessed_)) return position_;
+    return {reported.x + offset_.x, reported.y + offset_.y};
+}
+
 Point PointerPlace::FromPointer(Point reported) {
     if (continue_ || (!known_ && guessed_)) {
         offset_ = {position_.x - reported.x, position_.y - reported.y};

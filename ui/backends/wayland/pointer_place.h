@@ -26,6 +26,11 @@ class PointerPlace {
 public:
     // Where the pointer is now; before anything was told, `guess`, kept.
     Point Current(Point guess);
+    // Where a pointer device's report of `reported`, not yet taken, puts
+    // the pointer: what FromPointer would answer, changing nothing (the
+    // core asks where the pointer is before it has handled every move, as
+    // Windows answers with the cursor's place, not the last message's).
+    Point Peek(Point reported) const;
     // A pointer device reports the pointer at `reported`: where the core hears it is.
     Point FromPointer(Point reported);
     // A touch at `touched`: the pointer is there.

@@ -64,7 +64,7 @@ private:
         std::vector<std::unique_ptr<ShmBuffer>> retired;  // of an earlier size, kept while one may still show
         Size frame_size;
         Size buffer_size;
-        Rect unattached;  // presented while not shown: damage owed at the next attach
+        Rect unattached;           // presented while not shown: damage owed at the next attach
         bool retry_asked = false;  // the core was asked for the waiting area and has not presented since
         wp_viewport* viewport = nullptr;
         Size destination;  // the viewport's, while set

@@ -26,6 +26,7 @@ const wp_fractional_scale_v1_listener Stage::kFractionalListener = {
     [](void* self, wp_fractional_scale_v1*, std::uint32_t scale120) {
         auto* stage = static_cast<Stage*>(self);
         stage->preferred120_ = static_cast<int>(std::min<std::uint32_t>(scale120, 120 * 64));
+        if (!stage->entered_.empty()) stage->preferred_on_output_ = true;
         stage->Rescale();
     },
 };
@@ -102,7 +103,7 @@ void Stage::Configure(Size size) {
 }
 
 bool Stage::ScaleKnown() const {
-    if (fractional_) return preferred120_ > 0;
+    if (fractional_) return preferred_on_output_;
     return !entered_.empty() || connection_.outputs().all().size() == 1;
 }
 

@@ -88,7 +88,10 @@ private:
 
     std::set<const wl_output*> entered_;  // the outputs the compositor says it is on
     int preferred120_ = 0;                // the fractional scale it prefers; 0 until said
-    Size logical_;                        // the configured size, in surface units
+    // Said since the stage entered an output: the one said before (KWin says
+    // 1 for a surface on no output yet) is no more than a default.
+    bool preferred_on_output_ = false;
+    Size logical_;  // the configured size, in surface units
     StageMapping mapping_;
     common::StageArea area_{{}, false};
     bool started_ = false;  // the screen is fixed: later changes remap
