@@ -26,6 +26,9 @@ test_packages=(
   wine32:i386 qemu-user-static                          # the 32-bit product: 32-bit Wine, run by qemu
   xscreensaver xsecurelock x11-xserver-utils            # the saver run by the real daemons (xhost)
   sway swayidle weston wtype grim                       # end-to-end tests in real Wayland compositors
+  kwin-wayland plasma-wayland-protocols                 # ... in KWin (Plasma 5.27; its fake-input protocol)
+  mutter pipewire libpipewire-0.3-dev                   # ... in mutter (GNOME 43), its screen cast through PipeWire
+  dbus-daemon libglib2.0-dev xkb-data                   # their session bus and D-Bus tools; the test compositor's keymap
   procps                                                # pgrep, pkill (not in minimal images)
   lintian                                               # the Debian package's check
   valgrind

@@ -27,7 +27,8 @@
 # same header as ImageMagick), which is fast enough to catch the splash's
 # second several times over; a mismatch is measured with ImageMagick's
 # `compare -metric AE` (the number of differing pixels) for the report.
-# Weston's screenshots are PNGs, converted.
+# Weston's screenshots are PNGs, converted; KWin's (tests/kwin) and
+# mutter's (tests/mutter) come from their own tools.
 # KEEP_WORK=1 keeps $WORK with every compared screenshot (as PNG) and the
 # program's logs.
 
@@ -295,6 +296,7 @@ screenshot_ppm() {
         ;;
     weston) weston_screenshot "$WORK/weston-shot.png" && "$CONVERT" "$WORK/weston-shot.png" "$file" ;;
     kwin) kwin_screenshot_ppm "$file" ${SHOT_CURSOR:+--cursor} ;;
+    mutter) mutter_screenshot_ppm "$file" ;;
     *) return 1 ;;
     esac
 }
