@@ -103,8 +103,14 @@ void Stage::Configure(Size size) {
 }
 
 bool Stage::ScaleKnown() const {
-    if (fractional_) return preferred_on_output_;
-    return !entered_.empty() || connection_.outputs().all().size() == 1;
+    if (!fractional_) return !entered_.empty() || connection_.outputs().all().size() == 1;
+    if (preferred_on_output_) return true;
+    // A compositor says the preferred scale once, and not again when it is
+    // the same on the output entered (KWin at 100 %): the one said is the
+    // output's when it rounds up to the output's whole scale.
+    if (entered_.empty() || preferred120_ <= 0) return false;
+    const Output* home = HomeOutput();
+    return home && (preferred120_ + kScaleUnit - 1) / kScaleUnit == home->scale;
 }
 
 const Output* Stage::HomeOutput() const {
