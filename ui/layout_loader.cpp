@@ -42,8 +42,12 @@ bool LayoutLoader::Load(const std::string& resource_name) {
     }
     const layout::Item* window = layout.items.empty() ? nullptr : &layout.items[0];
 
-    // The native window first: the density is that of the monitor it is on.
-    // The window's own bounds are never scaled.
+    // The pictures first: they need nothing of the window system, which
+    // meanwhile gets on with its own start (a compositor says which output
+    // the show is on, and its scale, while they decode). Then the native
+    // window: the density is that of the monitor it is on. The window's own
+    // bounds are never scaled.
+    auto pictures = DecodePictures(layout);
     if (window) {
         form_.SetName(window->name);
         if (window->bounds)
@@ -54,7 +58,7 @@ bool LayoutLoader::Load(const std::string& resource_name) {
     const int dpi = form_.Density();
     if (window) ApplyWindowSettings(*window, dpi);
 
-    CreateItems(layout, dpi);
+    CreateItems(layout, dpi, pictures);
     FillMissingFields();
     if (window) BindEvents(form_, *window);
     const bool visible = window && window->visible.value_or(false);
@@ -69,8 +73,7 @@ void LayoutLoader::ApplyWindowSettings(const layout::Item& item, int dpi) {
     if (item.font) form_.SetFontHeight(ScaleDesignValue(item.font->height, dpi));
 }
 
-void LayoutLoader::CreateItems(const layout::Layout& layout, int dpi) {
-    auto pictures = DecodePictures(layout);
+void LayoutLoader::CreateItems(const layout::Layout& layout, int dpi, std::vector<base::Result<png::Image>>& pictures) {
     std::size_t next_picture = 0;
     ItemContext context;
     context.dpi = dpi;

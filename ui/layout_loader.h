@@ -41,7 +41,9 @@ public:
 private:
     void Report(const std::string& message);
     void ApplyWindowSettings(const layout::Item& item, int dpi);
-    void CreateItems(const layout::Layout& layout, int dpi);
+    // The controls of the layout's items, their pictures `pictures` (its
+    // picture items', in order) moved into them.
+    void CreateItems(const layout::Layout& layout, int dpi, std::vector<base::Result<png::Image>>& pictures);
     void BindEvents(Object& object, const layout::Item& item);
     void SetField(Object& object);
     void FillMissingFields();

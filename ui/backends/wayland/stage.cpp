@@ -70,16 +70,19 @@ base::Result<std::unique_ptr<Stage>> Stage::Open(DisplayConnection& connection, 
     if (end != WaitEnd::Done) return connection.WaitFailed(end, "the show's surface to be configured");
     if (s->closed_) return base::make_error("the Wayland compositor closed the show's surface at once");
     if (auto filled = s->Fill(); !filled) return filled.error();
-
-    // Shown, it learns which output it is on, and so its scale; a
-    // compositor that does not say within the limit leaves the likeliest.
-    end = connection.WaitUntil([s] { return s->ScaleKnown() || s->closed_; }, kScaleSettleLimitMs);
-    if (end == WaitEnd::Signalled || end == WaitEnd::Lost) return connection.WaitFailed(end, "the show's output");
-    s->started_ = true;
-    s->mapping_ = StageMapping::AtStart(s->logical_, s->CurrentScale120(), s->viewport_ != nullptr);
-    s->area_ = common::StageArea(Rect::XYWH(0, 0, s->mapping_.screen().width, s->mapping_.screen().height), false);
-    s->remapped_ = false;
     return stage;
+}
+
+// Shown, the stage learns which output it is on, and so its scale; a
+// compositor that does not say within the limit (or a signal, or the
+// connection's end, which the run loop then sees) leaves the likeliest.
+void Stage::Settle() {
+    if (started_) return;
+    connection_.WaitUntil([this] { return ScaleKnown() || closed_; }, kScaleSettleLimitMs);
+    started_ = true;
+    mapping_ = StageMapping::AtStart(logical_, CurrentScale120(), viewport_ != nullptr);
+    area_ = common::StageArea(Rect::XYWH(0, 0, mapping_.screen().width, mapping_.screen().height), false);
+    remapped_ = false;
 }
 
 // A side of 0 (the compositor leaves it to us) is the output's.

@@ -42,10 +42,15 @@ public:
         Gone,      // the surface was closed (its output went away): the program ends
     };
 
-    // Made, configured and shown (with its transparent content), and its
-    // scale known, so that the show can be drawn for it. Fails when the
-    // compositor does not configure it in time or shared memory cannot be had.
+    // Made, configured and shown (with its transparent content). Fails when
+    // the compositor does not configure it in time or shared memory cannot
+    // be had.
     static base::Result<std::unique_ptr<Stage>> Open(DisplayConnection& connection, bool takes_keyboard);
+    // Waits, once, for the compositor to say the stage's output and scale
+    // (kScaleSettleLimitMs at most), and fixes the core's screen: before
+    // the first window, the density or the screen is asked for. Until then
+    // the program decodes its pictures while the compositor gets on.
+    void Settle();
     ~Stage() override;
     Stage(const Stage&) = delete;
     Stage& operator=(const Stage&) = delete;

@@ -49,6 +49,7 @@ WaylandBackend::~WaylandBackend() = default;
 
 WindowHandle WaylandBackend::create_window(const NativeWindowParams& params) {
     if (connection_->Lost()) return 0;
+    stage_->Settle();
     const WindowHandle window = windows_.Create();
     if (!window) return 0;
     rules_.Created(window, params.owner, params.bounds);
@@ -71,7 +72,10 @@ bool WaylandBackend::get_window_rect(WindowHandle window, Rect& rect) {
 
 // --- pointer ---
 
-Point WaylandBackend::cursor_pos() { return input_.CursorPos(); }
+Point WaylandBackend::cursor_pos() {
+    stage_->Settle();
+    return input_.CursorPos();
+}
 
 void WaylandBackend::set_pointer_hidden(WindowHandle window, bool hidden) {
     common::WindowRecord* record = Ours(window);
@@ -90,9 +94,15 @@ void WaylandBackend::present(WindowHandle window, const Bitmap& frame, const Rec
 
 // --- system ---
 
-Size WaylandBackend::screen_size() { return stage_->area().size(); }
+Size WaylandBackend::screen_size() {
+    stage_->Settle();
+    return stage_->area().size();
+}
 
-int WaylandBackend::density(WindowHandle) { return DpiOfScale(stage_->scale120()); }
+int WaylandBackend::density(WindowHandle) {
+    stage_->Settle();
+    return DpiOfScale(stage_->scale120());
+}
 
 std::optional<std::string> WaylandBackend::Fault() const {
     if (auto protocol = connection_->ProtocolError()) return protocol;
