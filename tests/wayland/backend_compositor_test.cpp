@@ -6,8 +6,13 @@
 #include <linux/input-event-codes.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -92,6 +97,21 @@ SurfaceRecord WindowSurface(const Scene& scene) {
 void Settle(WaylandBackend& backend, TimeMs ms = 100) {
     EventsUntil(
         backend, [](const NativeEvent&) { return false; }, ms);
+}
+
+// Whether the thread `tid` comes to block in poll() within two seconds
+// (its system call as the kernel shows it).
+bool BlockedInPoll(const std::atomic<pid_t>& tid) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < end) {
+        if (const pid_t id = tid.load()) {
+            std::ifstream file("/proc/self/task/" + std::to_string(id) + "/syscall");
+            long number = -1;
+            if (file >> number && (number == SYS_poll || number == SYS_ppoll)) return true;
+        }
+        std::this_thread::yield();
+    }
+    return false;
 }
 
 // --- scale ---
@@ -301,15 +321,25 @@ TEST(WaylandLoop, RequestsTheSocketCouldNotTakeGoAsSoonAsItCan) {
         backend->show_window(window, true);
     }
     const int expected = commits_before + 2 * kCycles;
+    // The compositor keeps what it answers to itself: only the socket
+    // taking more can wake the backend, not an event coming in.
+    compositor.HoldEvents();
+    // The backend waits while the socket is still full, so its first
+    // flush can send nothing; then the compositor reads again.
+    std::atomic<pid_t> waiter{0};
+    std::thread waiting([&] {
+        waiter = gettid();
+        std::vector<NativeEvent> out;
+        backend->wait_events(backend->now() + 1500, out);
+    });
+    const bool waited = BlockedInPoll(waiter);
     compositor.ResumeReading();
     auto all_came = [&](const Scene& scene) { return scene.Count("wl_surface.commit") >= expected; };
-    ASSERT_FALSE(compositor.WaitFor(all_came, std::chrono::milliseconds(300)))
-        << "the socket took everything at once: nothing here tests the wait for it";
-    // One wait of the backend sends the rest; the compositor reads it in
-    // its own time (the test's thread sends nothing more meanwhile).
-    std::vector<NativeEvent> out;
-    backend->wait_events(backend->now() + 300, out);
-    EXPECT_TRUE(compositor.WaitFor(all_came, std::chrono::seconds(2)));
+    const bool came = compositor.WaitFor(all_came, std::chrono::seconds(1));
+    waiting.join();
+    compositor.SendEvents();
+    ASSERT_TRUE(waited) << "the backend never waited";
+    EXPECT_TRUE(came) << "what the socket could not take waited for the deadline";
 }
 
 // --- faults: one line and the end, never a show that cannot be seen ---
