@@ -3,9 +3,12 @@
 # screensaver daemons (see main_linux.cpp). The pictures are carried once.
 add_library(ombrivel_linux_choice STATIC ${CMAKE_CURRENT_LIST_DIR}/backend_choice.cpp
                                         ${CMAKE_CURRENT_LIST_DIR}/saver_options.cpp
-                                        ${CMAKE_CURRENT_LIST_DIR}/show_lock.cpp)
+                                        ${CMAKE_CURRENT_LIST_DIR}/show_lock.cpp
+                                        ${CMAKE_CURRENT_LIST_DIR}/gnu_questions.cpp)
 target_link_libraries(ombrivel_linux_choice PUBLIC base)
-target_include_directories(ombrivel_linux_choice PUBLIC ${CMAKE_SOURCE_DIR})
+# Ombrivel/version.h, written from the project's version.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in ${CMAKE_BINARY_DIR}/Ombrivel/version.h @ONLY)
+target_include_directories(ombrivel_linux_choice PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
 
 add_executable(ombrivel ${CMAKE_CURRENT_LIST_DIR}/main_linux.cpp ${CMAKE_CURRENT_LIST_DIR}/linux_show.cpp
                         ${CMAKE_CURRENT_LIST_DIR}/linux_saver.cpp)

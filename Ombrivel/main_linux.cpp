@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Ombrivel/gnu_questions.h"
 #include "Ombrivel/linux_programs.h"
 
 namespace {
@@ -19,6 +20,12 @@ int Run(int argc, char** argv) {
     const std::vector<std::string> arguments(argv, argv + argc);
     std::string_view name = arguments.empty() ? std::string_view() : std::string_view(arguments.front());
     name = name.substr(name.find_last_of('/') == std::string_view::npos ? 0 : name.find_last_of('/') + 1);
+    const std::vector<std::string> options(arguments.empty() ? arguments.end() : arguments.begin() + 1,
+                                           arguments.end());
+    if (ombrivel::AskedOf(options) == ombrivel::Question::Version) {
+        std::fputs(ombrivel::VersionAnswer(name.empty() ? "ombrivel" : name).c_str(), stdout);
+        return 0;
+    }
     if (name == "ombrivel-saver") return ombrivel::RunSaver(arguments, end_signals);
     return ombrivel::RunShow(arguments, end_signals);
 }

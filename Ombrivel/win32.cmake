@@ -9,12 +9,17 @@ set_target_properties(Ombrivel PROPERTIES SUFFIX .scr)
 target_link_libraries(Ombrivel PRIVATE ombrivel_program ui_backend_win32)
 target_link_options(Ombrivel PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 
+# The version record, written from the project's version.
+configure_file(${CMAKE_SOURCE_DIR}/resources/ombrivel-version.rc.in ${CMAKE_BINARY_DIR}/resources/ombrivel-version.rc
+               @ONLY)
+
 # The resource compiler finds the files the script names in these folders:
-# the packed layouts and the icon file are made in the build tree.
+# the packed layouts, the icon file and the version record are made in the
+# build tree.
 target_include_directories(Ombrivel PRIVATE ${CMAKE_BINARY_DIR}/resources ${CMAKE_SOURCE_DIR}/resources)
 set_property(SOURCE ${_resource_script} APPEND PROPERTY OBJECT_DEPENDS
   ${OMBRIVEL_PACKED_LAYOUTS} ${OMBRIVEL_ICON_FILE}
-  ${CMAKE_SOURCE_DIR}/resources/Ombrivel.manifest ${CMAKE_SOURCE_DIR}/resources/ombrivel-version.rc)
+  ${CMAKE_SOURCE_DIR}/resources/Ombrivel.manifest ${CMAKE_BINARY_DIR}/resources/ombrivel-version.rc)
 add_dependencies(Ombrivel packed_layouts ombrivel_icon)
 
 # Small Windows programs the end-to-end tests run under Wine.

@@ -75,7 +75,7 @@ endfunction()
 # SOURCE_DIR holds the templates; the other folders are GNUInstallDirs'
 # (HACK_DIR: where ombrivel-saver is installed).
 function(ombrivel_install_entries)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "SOURCE_DIR;BINDIR;HACK_DIR;LIBEXECDIR;DATADIR;MANDIR;GZIP" "")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "SOURCE_DIR;BINDIR;HACK_DIR;LIBEXECDIR;DATADIR;MANDIR;GZIP;VERSION" "")
   _ombrivel_full_path(bin_dir "${arg_BINDIR}")
   _ombrivel_full_path(hack_dir "${arg_HACK_DIR}")
   _ombrivel_full_path(libexec_dir "${arg_LIBEXECDIR}")
@@ -108,6 +108,7 @@ function(ombrivel_install_entries)
   list(APPEND manifest "${_installed}")
 
   # Compressed reproducibly (no name, no time), as the other manual pages.
+  set(OMBRIVEL_VERSION "${arg_VERSION}")
   _ombrivel_roff(OMBRIVEL_HACK_DIR_ROFF "${hack_dir}")
   _ombrivel_roff(OMBRIVEL_MODULE_ROFF "${module_dir}/saver_ombrivel")
   _ombrivel_roff(OMBRIVEL_DESKTOP_DIR_ROFF "${desktop_dir}")

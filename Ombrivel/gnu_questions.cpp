@@ -1,0 +1,33 @@
+#include "Ombrivel/gnu_questions.h"
+
+#include "Ombrivel/version.h"
+
+namespace ombrivel {
+
+Question AskedOf(const std::vector<std::string>& options) {
+    if (options.empty()) return Question::None;
+    if (options.front() == "--help") return Question::Help;
+    if (options.front() == "--version") return Question::Version;
+    return Question::None;
+}
+
+std::string VersionAnswer(std::string_view program) { return std::string(program) + " (Ombrivel) " + kVersion + "\n"; }
+
+const char* const kShowHelp =
+    "Usage: ombrivel [/s | /c]\n"
+    "   or: ombrivel /p WINDOW\n"
+    "The Ombrivel slideshow over the screen, on Wayland or X11, until a key\n"
+    "press or a pointer movement out of a small zone round the pointer.\n"
+    "\n"
+    "  /s, /c, or anything else  the show\n"
+    "  /p WINDOW                 a still preview inside that X window\n"
+    "                            (decimal, or hexadecimal after 0x or $)\n"
+    "  --help                    this text, and nothing else\n"
+    "  --version                 the version, and nothing else\n"
+    "\n"
+    "OMBRIVEL_BACKEND=wayland or x11 forces a window system. One show runs\n"
+    "at a time on a display. For screensaver daemons: ombrivel-saver.\n"
+    "Exit status: 0 when the show ends; 1 when nothing could show it; 2 for\n"
+    "a wrong OMBRIVEL_BACKEND. See man ombrivel.\n";
+
+}  // namespace ombrivel

@@ -1,0 +1,26 @@
+// The two questions every GNU program answers, asked as the first argument
+// of the Linux program: `--version` of either name, and `--help` of the
+// show (the saver answers its own, saver_options.h). The answer goes to
+// standard output and the program ends with status 0. Any other command
+// line keeps its meaning: the show's Windows-style "/s", "/c", "/p WINDOW"
+// and the saver's options.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ombrivel {
+
+enum class Question { None, Help, Version };
+
+// `options` is the command line after the program's name.
+Question AskedOf(const std::vector<std::string>& options);
+
+// "ombrivel 1.0.0" and the like: the name the program was started under.
+std::string VersionAnswer(std::string_view program);
+
+// The show's usage, its options in a line each.
+extern const char* const kShowHelp;
+
+}  // namespace ombrivel
