@@ -31,6 +31,7 @@ test_packages=(
   dbus-daemon libglib2.0-dev xkb-data                   # their session bus and D-Bus tools; the test compositor's keymap
   procps                                                # pgrep, pkill (not in minimal images)
   lintian                                               # the Debian package's check
+  zip                                                   # the release's Windows zip (tools/release.sh)
   valgrind
 )
 
