@@ -10,8 +10,8 @@
 #                    Windows builds)
 #   deps.sh --run    only what building and running the Linux programs
 #                    needs: ombrivel and ombrivel-sim, the `run` preset
-#                    (tools/run.sh); about 90 MB of packages on a fresh
-#                    Debian 12, nothing for the tests
+#                    (tools/run.sh); on a fresh Debian 12 about 100 MB
+#                    of packages (400 MB installed), none for the tests
 #
 # Every level also takes wlroots' protocols from its Debian source package
 # (tools/wlroots-protocols.sh): the Wayland backend needs the layer shell.

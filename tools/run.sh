@@ -4,8 +4,9 @@
 # --run: none for the tests) and builds only what it starts: ombrivel and
 # ombrivel-sim, with what makes their embedded resources (the `run` preset:
 # build/ with the tests, benchmarks and fuzz targets left out; no Debian
-# package, no Windows builds). From a fresh clone that takes about a
-# minute and a half (docs/performance.md, "First run").
+# package, no Windows builds). From a fresh clone on a fresh machine that
+# takes about 70 s with eight cores, packages included, and about 140 s
+# with two (docs/performance.md, "First run").
 #
 # Then it starts the show: on Wayland in a Wayland session
 # ($WAYLAND_DISPLAY), else on the X display in $DISPLAY. Without either it

@@ -30,6 +30,10 @@ pristine=$chroot_dir.pristine
 [ "$(id -u)" -eq 0 ] || { echo "first_run.sh: needs root (debootstrap, chroot, mount)" >&2; exit 2; }
 command -v debootstrap >/dev/null || { echo "first_run.sh: needs debootstrap (apt-get install debootstrap)" >&2; exit 2; }
 case "$chroot_dir" in
+  /*/*) ;;
+  *) echo "first_run.sh: $chroot_dir: give a folder two levels down at least" >&2; exit 2 ;;
+esac
+case "$chroot_dir" in
   "$repo" | "$repo"/*) echo "first_run.sh: $chroot_dir is inside the checkout" >&2; exit 2 ;;
 esac
 
