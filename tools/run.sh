@@ -5,7 +5,7 @@
 # ombrivel-sim, with what makes their embedded resources (the `run` preset:
 # build/ with the tests, benchmarks and fuzz targets left out; no Debian
 # package, no Windows builds). From a fresh clone on a fresh machine that
-# takes about 70 s with eight cores, packages included, and about 140 s
+# takes 70 to 95 s with eight cores, packages included, and about 140 s
 # with two (docs/performance.md, "First run").
 #
 # Then it starts the show: on Wayland in a Wayland session
