@@ -3,8 +3,10 @@
 # their Debian package (build/ombrivel_VERSION_ARCH.deb), and the Windows
 # builds (32-bit product and the 64-bit build the tests run under Wine).
 # Every program lands in build/bin/. Each configuration is a preset of
-# CMakePresets.json (release, win-i686, win-x86_64). OMBRIVEL_SKIP_WINDOWS=1
-# leaves the Windows builds out.
+# CMakePresets.json (release, win-i686, win-x86_64); the release preset
+# turns the tests back on in a build/ that tools/run.sh configured without
+# them. OMBRIVEL_SKIP_WINDOWS=1 leaves the Windows builds out. Packages:
+# tools/deps.sh (with OMBRIVEL_SKIP_WINDOWS=1, tools/deps.sh --quick).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

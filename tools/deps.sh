@@ -5,17 +5,31 @@
 # missing. Needs root (apt-get, dpkg, binfmt_misc).
 #
 #   deps.sh          everything the tests need (tools/test.sh)
-#   deps.sh --run    only what building and running the Linux program needs (tools/run.sh)
+#   deps.sh --quick  the Linux build with its tests and benchmarks
+#                    (tools/test.sh --quick; tools/build.sh without the
+#                    Windows builds)
+#   deps.sh --run    only what building and running the Linux programs
+#                    needs: ombrivel and ombrivel-sim, the `run` preset
+#                    (tools/run.sh); on a fresh Debian 12 about 100 MB
+#                    of packages (400 MB installed), none for the tests
+#
+# Every level also takes wlroots' protocols from its Debian source package
+# (tools/wlroots-protocols.sh): the Wayland backend needs the layer shell.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-build_packages=(
+run_packages=(
   cmake g++ make pkg-config
-  libdeflate-dev zlib1g-dev          # inflate: libdeflate on Linux, zlib as the second seam
-  libx11-dev libxext-dev libxfixes-dev libxrandr-dev   # the X11 backend
+  libdeflate-dev zlib1g-dev          # inflate: libdeflate on Linux, zlib as the second seam (and the PNG writer of ombrivel-sim)
+  libx11-dev libxext-dev libxrandr-dev                 # the X11 backend
   libwayland-dev libwayland-bin libxkbcommon-dev wayland-protocols  # the Wayland backend (wayland-scanner, xdg-shell, viewporter)
+  dpkg-dev                                              # dpkg-source for wlroots' protocols; the Debian package's dependencies (dpkg-shlibdeps)
+)
+build_packages=(
+  libxfixes-dev                                         # the X11 tests (the pointer's shape)
   libgtest-dev libbenchmark-dev libpng-dev             # tests; libpng is only the benchmark's yardstick
-  dpkg-dev                                              # the Debian package's dependencies (dpkg-shlibdeps)
+  libglib2.0-dev libpipewire-0.3-dev                   # the mutter tests' client (GDBus, PipeWire): configuring the tests needs them
+  file                                                  # cpack's dpkg-shlibdeps step picks the programs out with it (tools/build.sh)
 )
 test_packages=(
   clang libclang-rt-14-dev                              # libFuzzer targets
@@ -35,13 +49,15 @@ test_packages=(
   valgrind
 )
 
-for_tests=1
+for_tests=1 for_build=1
 case "${1:-}" in
-  --run) for_tests=0 ;;
+  --run) for_tests=0 for_build=0 ;;
+  --quick) for_tests=0 ;;
   "") ;;
-  *) echo "usage: deps.sh [--run]" >&2; exit 2 ;;
+  *) echo "usage: deps.sh [--quick | --run]" >&2; exit 2 ;;
 esac
-packages=("${build_packages[@]}")
+packages=("${run_packages[@]}")
+((for_build)) && packages+=("${build_packages[@]}")
 ((for_tests)) && packages+=("${test_packages[@]}")
 
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi

@@ -34,8 +34,8 @@ step() {
 quiet() { "$@" >/dev/null; }
 
 if ((quick)); then
-  # Only what building and the unit tests need; quick when all is installed.
-  step bash tools/deps.sh --run
+  # Only what the Linux build and its tests need; quick when all is installed.
+  step bash tools/deps.sh --quick
   step quiet cmake --preset release
   step cmake --build --preset release -j"$jobs"
   step ctest --preset unit -j"$jobs"
