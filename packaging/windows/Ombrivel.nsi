@@ -48,6 +48,8 @@ InstallDir "$PROGRAMFILES\Ombrivel"
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 RequestExecutionLevel admin
 ManifestDPIAware true
+; Windows Vista and later, as the program.
+ManifestSupportedOS all
 BrandingText "Ombrivel ${VERSION}"
 ShowInstDetails show
 ShowUninstDetails show

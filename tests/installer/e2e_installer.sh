@@ -24,6 +24,10 @@
 # times slower; the registry is read by the 64-bit reg.exe, natively. The
 # run takes about five minutes, a minute of it making the prefix.
 #
+# Before that, what Windows reads from the setup program itself: its
+# manifest asks for administrator rights (the standard prompt), its version
+# record says this version, its icon is the program's.
+#
 # The ctest registration passes (as environment):
 #   OMBRIVEL_SETUP         the setup program (skip when it is not built)
 #   OMBRIVEL_VERSION       the version it must install
@@ -49,7 +53,7 @@ makensis=${OMBRIVEL_MAKENSIS:-}
 [ -x "$makensis" ] || skip "makensis is missing (tools/deps.sh installs nsis)"
 icon="${OMBRIVEL_WIN_BUILD:?}/resources/Ombrivel.ico"
 [ -f "$icon" ] || fail "$icon is missing, though the setup program is built"
-require_tools Xvfb wineserver wineboot xdotool import convert taskset
+require_tools Xvfb wineserver wineboot xdotool import convert taskset wrestool strings
 use_build x86_64
 wine64=$wine_loader  # reg.exe, natively
 use_build i686       # the setup programs and the saver
@@ -173,6 +177,18 @@ expect_removed() {
   if "$wine64" reg query "$entry" >/dev/null 2>&1; then fail "$entry is still there"; fi
   note "removed: the file, the uninstaller, its folder and the entry"
 }
+
+# The setup program's resources.
+manifest=$(wrestool -x --raw -t 24 "$setup") || fail "the setup program has no manifest"
+grep -q '<requestedExecutionLevel level="requireAdministrator" uiAccess="false"/>' <<<"$manifest" ||
+  fail "the setup program's manifest does not ask for administrator rights"
+record=$(wrestool -x --raw -t 16 "$setup" | strings -el | tr '\n' ' ') || fail "the setup program has no version record"
+for field in "ProductName Ombrivel" "ProductVersion $version" "FileVersion $version" "CompanyName The Ombrivel developers"; do
+  [[ " $record " == *" $field "* ]] || fail "the setup program's version record lacks '$field': $record"
+done
+# An icon file is a 6-byte header and a 16-byte entry, then the one image.
+wrestool -x --raw -t 3 "$setup" | cmp -s - <(tail -c +23 "$icon") || fail "the setup program's icon is not the program's ($icon)"
+note "the setup program asks for administrator rights, says version $version, has the program's icon"
 
 note "making a fresh 64-bit prefix"
 start_display "$screen"
