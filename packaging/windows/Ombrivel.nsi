@@ -9,11 +9,14 @@
 ;
 ; Why NSIS and not an MSI package (wixl, from msitools): the installer is
 ; one self-contained .exe that runs on every Windows since Vista with
-; nothing beside it; elevation (the standard administrator prompt) and a
-; silent mode are built in; makensis runs on Linux from a Debian package
-; and needs no network; and its output depends only on its inputs, so two
-; builds of the same sources give the same bytes (see CMakeLists.txt
-; beside this file for the one field that has to be set for that).
+; nothing beside it (an MSI needs msiexec and, for what this one does in
+; the user's settings and at its end, custom actions); elevation (the
+; standard administrator prompt) and a silent mode are built in; makensis
+; runs on Linux from a Debian package and needs no network; and its output
+; depends only on its inputs, so it can be made bit for bit again (an MSI
+; file holds the times it was made and a package code that is new at each
+; build). makensis keeps the time stamp of its prebuilt stub in the file
+; header; pe-timestamp.sh beside this file sets ours instead.
 ;
 ; Built by the target `installer` of the 32-bit Windows build tree
 ; (packaging/windows/CMakeLists.txt), which passes:
@@ -37,8 +40,7 @@ Unicode true
 !define PUBLISHER "The Ombrivel developers"
 !define SPI_SETSCREENSAVEACTIVE 17
 !define SPIF_UPDATEINIFILE_SENDCHANGE 3
-; The exit status of a setup that is refused for want of administrator rights:
-; Windows' ERROR_ELEVATION_REQUIRED.
+; ERROR_ELEVATION_REQUIRED: the exit status without administrator rights.
 !define EXIT_NOT_ADMIN 740
 
 Name "Ombrivel"
@@ -57,8 +59,10 @@ ShowUninstDetails show
 AllowSkipFiles off
 
 ; The same inputs give the same setup program: no file times are stored
-; (they would be the build's), and the data is compressed in one block.
+; (they would be those of the build's files).
 SetDateSave off
+; The program's pictures are PNG files already and gain little; LZMA over
+; the whole still gives the smallest file.
 SetCompressor /SOLID lzma
 
 ; The version record of the setup program, as Explorer's file properties show it.
@@ -111,9 +115,11 @@ Var ScreenSaver
 !insertmacro FindScreenSaver ""
 !insertmacro FindScreenSaver "un."
 
-; Without administrator rights (the prompt declined, or run where it is not
-; asked, as under another user's session) nothing could be written where it
-; must go: say so and stop before anything is changed.
+; The manifest asks for administrator rights, so Windows prompts for them.
+; Where a setup still runs without them (a standard user with the prompt
+; turned off, which runs it as that user), nothing could be written where
+; it must go: say so and stop before anything is changed, with Windows'
+; "elevation required" as the exit status.
 !macro RequireAdministrator what
   UserInfo::GetAccountType
   Pop $0
@@ -154,12 +160,14 @@ Section "Ombrivel screen saver" SecProgram
   SectionIn RO
   ; A newer file over an older one; no copy of the old is kept.
   SetOverwrite on
-  SetOutPath "$INSTDIR"
-  WriteUninstaller "$INSTDIR\uninstall.exe"
   ; $ScreenSaver names the folder's real name; no redirection is involved.
+  ; The program first: a setup that cannot write it stops before anything
+  ; else is there.
   ${GetParent} $ScreenSaver $0
   SetOutPath $0
   File "/oname=Ombrivel.scr" "${PROGRAM}"
+  SetOutPath "$INSTDIR"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
 
   ; Programs and Features. The key is the same for every version, so a
   ; setup over an older one replaces its entry.
@@ -195,8 +203,9 @@ Section "Make Ombrivel the current screen saver" SecCurrent
   WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "1"
 SectionEnd
 
-; The settings dialog of the 64-bit system when there is one: the 32-bit
-; control.exe would open the 32-bit Control Panel's.
+; The settings dialog, by the system's own control.exe: on 64-bit Windows
+; this 32-bit setup asking for System32 would get SysWOW64's, so the
+; redirection is turned off for the start.
 Function OpenScreenSaverSettings
   System::Call 'kernel32::Wow64DisableWow64FsRedirection(*p .r1) i .r0'
   Exec '"$SYSDIR\control.exe" desk.cpl,,@screensaver'
@@ -208,7 +217,7 @@ FunctionEnd
 Section "Uninstall"
   ; The current screen saver is reset only where it is still this one; a
   ; user who has chosen another keeps it. The setting may be in the short
-  ; form of the path and in any case.
+  ; form of the path, and in any letter case.
   ClearErrors
   ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
   ${IfNot} ${Errors}
