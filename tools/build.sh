@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything into build/: the Linux programs, tests and benchmarks,
 # their Debian package (build/ombrivel_VERSION_ARCH.deb), and the Windows
-# builds (32-bit product and the 64-bit build the tests run under Wine).
+# builds (32-bit product and the 64-bit build the tests run under Wine) with
+# the product's installer, build/bin/win-i686/Ombrivel-VERSION-setup.exe.
 # Every program lands in build/bin/. Each configuration is a preset of
 # CMakePresets.json (release, win-i686, win-x86_64); the release preset
 # turns the tests back on in a build/ that tools/run.sh configured without
@@ -26,4 +27,6 @@ if [ "${OMBRIVEL_SKIP_WINDOWS:-0}" != 1 ]; then
     cmake --preset "win-$arch" >/dev/null
     cmake --build --preset "win-$arch" -j"$jobs"
   done
+  # The installer of the 32-bit product (NSIS; not in the default build).
+  cmake --build --preset win-i686 --target installer
 fi

@@ -37,6 +37,7 @@ test_packages=(
   mingw-w64 libz-mingw-w64-dev                          # the Windows builds
   xvfb xdotool imagemagick x11-utils                    # end-to-end tests in real X windows
   wine wine64 icoutils binutils-mingw-w64-i686          # the Windows builds under Wine, resource checks
+  nsis                                                  # the Windows installer (makensis), tested under Wine
   wine32:i386 qemu-user-static                          # the 32-bit product: 32-bit Wine, run by qemu
   xscreensaver xsecurelock x11-xserver-utils            # the saver run by the real daemons (xhost)
   sway swayidle weston wtype grim                       # end-to-end tests in real Wayland compositors
