@@ -3,11 +3,12 @@
 # packages, checks the formatting, builds every configuration, runs the
 # static checks (clang-tidy) and every
 # test: the sanitizer build of the suite, short fuzzing runs, valgrind on
-# full scenario runs, and last the whole suite of the release build (unit
+# full scenario runs, the release built twice to the same bytes
+# (check-reproducible.sh), and last the whole suite of the release build (unit
 # tests, PNG conformance, program scenarios, end-to-end tests under Xvfb and
 # Wine, static checks of the Windows program). Run it before a commit lands.
 #
-#   tools/test.sh           the full run (about 25 minutes)
+#   tools/test.sh           the full run (about 35 minutes)
 #   tools/test.sh --quick   the loop while working: the release build of
 #                           build/ only (no Windows builds, no package) and
 #                           its unit and scenario tests (the `unit` test
@@ -50,6 +51,9 @@ step bash tools/check-tidy.sh
 step bash tools/check-sanitizers.sh
 step bash tools/check-fuzz.sh "${OMBRIVEL_FUZZ_SECONDS:-20}"
 step bash tools/check-valgrind.sh
+# The release built twice gives the same bytes (the work tree's changes
+# to tracked files included, so that a change is checked before it lands).
+step bash tools/check-reproducible.sh --allow-dirty
 # Unit, scenario and package tests in parallel; then the end-to-end tests in
 # real windows one at a time (they watch a one-second splash on a real clock).
 step ctest --preset no-e2e -j"$jobs"
