@@ -22,7 +22,8 @@
 # The setup program, its uninstaller and Ombrivel.scr are 32-bit and run
 # under qemu's emulation here (see tests/win32/wine_session.sh), about ten
 # times slower; the registry is read by the 64-bit reg.exe, natively. The
-# run takes about five minutes, a minute of it making the prefix.
+# run takes about five minutes (286 s here), a minute and a half of it
+# making the prefix.
 #
 # Before that, what Windows reads from the setup program itself: its
 # manifest asks for administrator rights (the standard prompt), its version
