@@ -54,7 +54,7 @@ makensis=${OMBRIVEL_MAKENSIS:-}
 [ -x "$makensis" ] || skip "makensis is missing (tools/deps.sh installs nsis)"
 icon="${OMBRIVEL_WIN_BUILD:?}/resources/Ombrivel.ico"
 [ -f "$icon" ] || fail "$icon is missing, though the setup program is built"
-require_tools Xvfb wineserver wineboot xdotool import convert taskset wrestool strings
+require_tools Xvfb wineserver wineboot xdotool import convert wrestool strings
 use_build x86_64
 wine64=$wine_loader  # reg.exe, natively
 use_build i686       # the setup programs and the saver
@@ -212,14 +212,10 @@ expect_installed "$version" "$program"
 # 3. The screen saver as Windows starts it: the path the setting names, /s.
 printf 'wait 500\nsnapshot %s\n' "$work/expected-splash.png" |
   "${OMBRIVEL_SIM:?}" --screen "$screen" --pointer "$rest_x,$rest_y" --script - >/dev/null
-# Under qemu's emulation the 32-bit saver, started on two processors, mostly
-# dies at once as its decoding threads start (Wine's "Got unexpected trap
-# -1", then an illegal instruction; 6 runs in 6 here), and on one it starts
-# every time (6 in 6); the native x86-64 build does not. That is the
-# emulator's, not the installed file's, so it runs on one processor.
+# (On one processor, as every 32-bit run: see use_build in wine_session.sh.)
 saver=$(reg_value "$desktop" SCRNSAVE.EXE)
 xdotool mousemove "$rest_x" "$rest_y"
-taskset -c 0 "$wine_loader" "$saver" /s >/dev/null 2>&1 &
+"$wine_loader" "$saver" /s >/dev/null 2>&1 &
 saver_pid=$!
 expect_screen splash 20000
 xdotool key a

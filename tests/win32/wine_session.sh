@@ -58,21 +58,12 @@ start_display() {
   note "display $DISPLAY ($size), Xvfb pid $xvfb_pid"
 }
 
+# This file's folder (it is sourced).
+win32_tests=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
 # use_build ARCH: wine_loader runs that build's programs, $slowness is
 # its factor for time bounds. x86-64 programs go straight to the 64-bit
 # loader (the plain `wine` would start under emulation first).
-# The first two processors this process may run on, as taskset takes them.
-first_two_processors() {
-  local allowed part c cpus=()
-  allowed=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status)
-  IFS=, read -ra parts <<<"$allowed"
-  for part in "${parts[@]}"; do
-    for ((c = ${part%-*}; c <= ${part#*-} && ${#cpus[@]} < 2; c++)); do cpus+=("$c"); done
-  done
-  local IFS=,
-  echo "${cpus[*]}"
-}
-
 use_build() {
   case "$1" in
     x86_64)
@@ -83,19 +74,13 @@ use_build() {
       ;;
     i686)
       slowness=8
-      wine_loader=wine
+      wine_loader=$win32_tests/wine32_one_processor.sh  # see there why
       [ -x /usr/lib/wine/wine ] || fail "32-bit Wine is missing (tools/deps.sh installs wine32:i386)"
       if ! bash "$tools/i386-emulation.sh" --check; then
         # The registration does not survive a reboot: make it again.
         [ "$(id -u)" -eq 0 ] || fail "32-bit programs cannot run here: run tools/i386-emulation.sh as root"
         bash "$tools/i386-emulation.sh" >/dev/null || fail "cannot register the emulator for 32-bit programs"
       fi
-      # qemu's user-mode emulator runs 32-bit Wine reliably on two
-      # processors, not on many: on a machine of 15, the product crashed
-      # inside the emulator at most starts ("illegal instruction", "stack
-      # smashing detected") with 4 processors or more, never with 2. This
-      # script and all it starts keep to two of the processors it may use.
-      taskset -p -c "$(first_two_processors)" $$ >/dev/null || fail "cannot keep the 32-bit runs to two processors"
       ;;
     *) fail "unknown build $1" ;;
   esac
