@@ -8,13 +8,10 @@ add_executable(Ombrivel WIN32 main_win32.cpp ${_resource_script})
 set_target_properties(Ombrivel PROPERTIES SUFFIX .scr)
 target_link_libraries(Ombrivel PRIVATE ombrivel_program ui_backend_win32)
 target_link_options(Ombrivel PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
-# The file header's time stamp: the linker writes SOURCE_DATE_EPOCH's
-# time when it is set (tools/build.sh and tools/release.sh set the
-# commit's), and otherwise the time of the link; a build configured
-# without it stamps no time, so that it too gives the same bytes each time.
-if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
-  target_link_options(Ombrivel PRIVATE -Wl,--no-insert-timestamp)
-endif()
+# No time in the file header (the linker would write the link's, or
+# SOURCE_DATE_EPOCH's): the same source gives the same bytes however and
+# whenever it is built.
+target_link_options(Ombrivel PRIVATE -Wl,--no-insert-timestamp)
 
 # The version record, written from the project's version.
 configure_file(${CMAKE_SOURCE_DIR}/resources/ombrivel-version.rc.in ${CMAKE_BINARY_DIR}/resources/ombrivel-version.rc

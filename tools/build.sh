@@ -12,8 +12,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=$(nproc)
-# The time stamps a build writes (the Windows programs' headers) are the
-# commit's, so that the same commit builds to the same bytes at any time.
+# The time stamps a build writes (the setup program's header, the Debian
+# package's files) are the commit's, so that a commit builds to the same
+# bytes at any time.
 if [ -z "${SOURCE_DATE_EPOCH:-}" ] && epoch=$(git -C "$root" log -1 --format=%ct 2>/dev/null); then
   export SOURCE_DATE_EPOCH=$epoch
 fi

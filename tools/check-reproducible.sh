@@ -34,17 +34,15 @@ else
   trap 'rm -rf "$base"' EXIT
 fi
 
-version=$(sed -n 's/^project(Ombrivel VERSION \([0-9][0-9.]*\) .*/\1/p' CMakeLists.txt)
 works=("$base/one/w" "$base/two/a-longer-folder-name")
-epoch=$(git log -1 --format=%ct)
 # One build: the release, then the x86-64 build in the same unpacked source.
 build() {  # build INDEX
   local i=$1 start=$SECONDS
   bash tools/release.sh "${release_args[@]}" --out "$base/dist-$i" --work "${works[$i]}" || return 1
   (
-    cd "${works[$i]}/ombrivel-$version"
+    cd "${works[$i]}"/ombrivel-*/
     cmake --preset win-x86_64 >/dev/null
-    SOURCE_DATE_EPOCH=$epoch cmake --build --preset win-x86_64 -j"$(nproc)" --target Ombrivel
+    cmake --build --preset win-x86_64 -j"$(nproc)" --target Ombrivel
   ) || return 1
   echo "check-reproducible.sh: build $((i + 1)) in ${works[$i]}: $((SECONDS - start)) s" >&2
 }
@@ -81,7 +79,7 @@ for file in "$base/dist-0"/*; do
   compare "dist/$(basename "$file")" "$file" "$base/dist-1/$(basename "$file")"
 done
 for program in build/bin/ombrivel build/bin/win-i686/Ombrivel.scr build/bin/win-x86_64/Ombrivel.scr; do
-  compare "$program" "${works[0]}/ombrivel-$version/$program" "${works[1]}/ombrivel-$version/$program"
+  compare "$program" "${works[0]}"/ombrivel-*/"$program" "${works[1]}"/ombrivel-*/"$program"
 done
 if ((differ)); then
   echo "check-reproducible.sh: $differ of $compared files differ between the two builds"
