@@ -1,12 +1,7 @@
 #include "ui/backends/posix/event_loop.h"
 
-#include <poll.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <climits>
-
 #include "ui/backends/posix/clock.h"
+#include "ui/backends/posix/wait_once.h"
 
 namespace ui::posix {
 
@@ -33,22 +28,11 @@ bool EventLoop::Turn(std::optional<TimeMs> deadline, std::vector<NativeEvent>& o
     if (TakeOwnEvents(out) || !out.empty()) return true;
     if (source_.Lost()) return false;  // the next turn reports it
 
-    const TimeMs now = MonotonicNow();
-    if (deadline && *deadline <= now) return true;
-    std::optional<TimeMs> wake = deadline;
-    if (const auto due = source_.NextDue()) wake = wake ? std::min(*wake, *due) : *due;
-    // The source's own due time, once come, is handed out by the next turn.
-    const int timeout_ms = wake ? static_cast<int>(std::clamp<TimeMs>(*wake - now, 0, INT_MAX)) : -1;
-    const EventSource::Prepared prepared = source_.PrepareToWait();
-    if (prepared == EventSource::Prepared::EventsCame) return false;
-    const short wanted = prepared == EventSource::Prepared::WaitToWrite ? POLLIN | POLLOUT : POLLIN;
-    pollfd watched[2] = {{source_.fd(), wanted, 0}, {signals_ ? signals_->fd() : -1, POLLIN, 0}};
-    const int ready = poll(watched, 2, timeout_ms);
-    source_.FinishWait(ready > 0 && (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0);
-    // Readable, writable, timed out or interrupted (EINTR): the next turn
-    // looks again, signals first, then the deadline. Any other failure of
-    // poll would only fail again: the run loop gets control back.
-    return ready < 0 && errno != EINTR;
+    if (deadline && *deadline <= MonotonicNow()) return true;
+    // The source's own due time, once come, is handed out by the next turn;
+    // so is what was read, after the signals are looked at.
+    Pollable* const sources[] = {&source_};
+    return WaitOnce(sources, signals_, deadline) == WaitEnd::Failed;
 }
 
 }  // namespace ui::posix

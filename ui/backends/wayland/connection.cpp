@@ -8,6 +8,7 @@
 
 #include "ui/backends/posix/clock.h"
 #include "ui/backends/posix/event_loop.h"
+#include "ui/backends/wayland/display_reading.h"
 
 namespace ui::wayland {
 namespace {
@@ -174,20 +175,9 @@ base::Error DisplayConnection::WaitFailed(WaitEnd end, const std::string& waitin
 
 bool DisplayConnection::DispatchQueued() { return wl_display_dispatch_pending(display_) >= 0; }
 
-posix::EventSource::Prepared DisplayConnection::PrepareToWait() {
-    // Events read meanwhile are dispatched and taken instead of waiting.
-    if (wl_display_prepare_read(display_) != 0) return posix::EventSource::Prepared::EventsCame;
-    // A full socket keeps the rest buffered: the wait then also waits until
-    // it can take more, and the next turn sends it. (A socket the
-    // compositor closed shows when reading.)
-    if (wl_display_flush(display_) < 0 && errno == EAGAIN) return posix::EventSource::Prepared::WaitToWrite;
-    return posix::EventSource::Prepared::Wait;
-}
+posix::EventSource::Prepared DisplayConnection::PrepareToWait() { return PrepareToRead(display_); }
 
-void DisplayConnection::FinishWait(bool readable) {
-    if (readable) wl_display_read_events(display_);  // a failure marks the connection lost
-    else wl_display_cancel_read(display_);
-}
+void DisplayConnection::FinishWait(bool readable) { FinishReading(display_, readable); }
 
 void DisplayConnection::Flush() { wl_display_flush(display_); }
 
