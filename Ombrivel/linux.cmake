@@ -3,6 +3,7 @@
 # screensaver daemons (see main_linux.cpp). The pictures are carried once.
 add_library(ombrivel_linux_choice STATIC ${CMAKE_CURRENT_LIST_DIR}/backend_choice.cpp
                                         ${CMAKE_CURRENT_LIST_DIR}/saver_options.cpp
+                                        ${CMAKE_CURRENT_LIST_DIR}/runtime_lock.cpp
                                         ${CMAKE_CURRENT_LIST_DIR}/show_lock.cpp
                                         ${CMAKE_CURRENT_LIST_DIR}/gnu_questions.cpp)
 target_link_libraries(ombrivel_linux_choice PUBLIC base)

@@ -69,12 +69,12 @@ int RunShow(const std::vector<std::string>& arguments, ui::posix::TerminationSig
         std::fprintf(stderr, "ombrivel: %s\n", plan.error().message.c_str());
         return 2;
     }
-    std::optional<ShowLock> lock;
+    std::optional<RuntimeLock> lock;
     if (!plan->preview) {
         const std::string display =
             DisplayKey(plan->tries.front() == WindowSystem::Wayland, Variable("WAYLAND_DISPLAY"), Variable("DISPLAY"));
-        lock = ShowLock::Take(Variable("XDG_RUNTIME_DIR"), display);
-        if (lock->state() == ShowLock::State::HeldElsewhere) return 0;  // the show on this display runs already
+        lock = TakeShowLock(Variable("XDG_RUNTIME_DIR"), display);
+        if (lock->state() == RuntimeLock::State::HeldElsewhere) return 0;  // the show on this display runs already
     }
     std::string failures;
     for (WindowSystem system : plan->tries) {

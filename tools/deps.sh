@@ -23,6 +23,7 @@ run_packages=(
   libdeflate-dev zlib1g-dev          # inflate: libdeflate on Linux, zlib as the second seam (and the PNG writer of ombrivel-sim)
   libx11-dev libxext-dev libxrandr-dev                 # the X11 backend
   libwayland-dev libwayland-bin libxkbcommon-dev wayland-protocols  # the Wayland backend (wayland-scanner, xdg-shell, viewporter)
+  libsystemd-dev libxss-dev plasma-wayland-protocols   # ombrivel-idle: sd-bus, MIT-SCREEN-SAVER, org_kde_kwin_idle
   dpkg-dev                                              # dpkg-source for wlroots' protocols; the Debian package's dependencies (dpkg-shlibdeps)
 )
 build_packages=(
@@ -41,7 +42,7 @@ test_packages=(
   wine32:i386 qemu-user-static                          # the 32-bit product: 32-bit Wine, run by qemu
   xscreensaver xsecurelock x11-xserver-utils            # the saver run by the real daemons (xhost)
   sway swayidle weston wtype grim                       # end-to-end tests in real Wayland compositors
-  kwin-wayland plasma-wayland-protocols                 # ... in KWin (Plasma 5.27; its fake-input protocol)
+  kwin-wayland                                          # ... in KWin (Plasma 5.27; its fake-input protocol: plasma-wayland-protocols)
   mutter pipewire libpipewire-0.3-dev                   # ... in mutter (GNOME 43), its screen cast through PipeWire
   dbus-daemon libglib2.0-dev xkb-data                   # their session bus and D-Bus tools; the test compositor's keymap
   procps                                                # pgrep, pkill (not in minimal images)

@@ -25,16 +25,16 @@ protected:
 
 TEST_F(ShowLockTest, ASecondShowOnTheSameDisplayFindsItHeldUntilTheFirstEnds) {
     {
-        ShowLock first = ShowLock::Take(dir_, "wayland-1");
-        EXPECT_EQ(first.state(), ShowLock::State::Taken);
+        RuntimeLock first = TakeShowLock(dir_, "wayland-1");
+        EXPECT_EQ(first.state(), RuntimeLock::State::Taken);
         EXPECT_EQ(first.path(), dir_ + "/ombrivel-show-wayland-1.lock");
-        EXPECT_EQ(ShowLock::Take(dir_, "wayland-1").state(), ShowLock::State::HeldElsewhere);
-        EXPECT_EQ(ShowLock::Take(dir_, "wayland-2").state(), ShowLock::State::Taken);  // another display
+        EXPECT_EQ(TakeShowLock(dir_, "wayland-1").state(), RuntimeLock::State::HeldElsewhere);
+        EXPECT_EQ(TakeShowLock(dir_, "wayland-2").state(), RuntimeLock::State::Taken);  // another display
         struct stat file {};
         ASSERT_EQ(stat(first.path().c_str(), &file), 0);
         EXPECT_EQ(file.st_mode & 0777, 0600u);
     }
-    EXPECT_EQ(ShowLock::Take(dir_, "wayland-1").state(), ShowLock::State::Taken);
+    EXPECT_EQ(TakeShowLock(dir_, "wayland-1").state(), RuntimeLock::State::Taken);
 }
 
 // The kernel lets the lock go with the process, however it ends.
@@ -42,23 +42,23 @@ TEST_F(ShowLockTest, AShowThatDiesLeavesNothingStale) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        ShowLock held = ShowLock::Take(dir_, "x11-_0");
-        if (held.state() != ShowLock::State::Taken) _exit(2);
+        RuntimeLock held = TakeShowLock(dir_, "x11-_0");
+        if (held.state() != RuntimeLock::State::Taken) _exit(2);
         std::abort();  // no destructor runs
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child could not take the lock";
-    EXPECT_EQ(ShowLock::Take(dir_, "x11-_0").state(), ShowLock::State::Taken);
+    EXPECT_EQ(TakeShowLock(dir_, "x11-_0").state(), RuntimeLock::State::Taken);
 }
 
 TEST_F(ShowLockTest, WithoutAUsableRuntimeFolderTheShowRunsUnlocked) {
-    EXPECT_EQ(ShowLock::Take(std::nullopt, "wayland-1").state(), ShowLock::State::Unavailable);
-    EXPECT_EQ(ShowLock::Take("relative/dir", "wayland-1").state(), ShowLock::State::Unavailable);
-    EXPECT_EQ(ShowLock::Take(dir_ + "/missing", "wayland-1").state(), ShowLock::State::Unavailable);
+    EXPECT_EQ(TakeShowLock(std::nullopt, "wayland-1").state(), RuntimeLock::State::Unavailable);
+    EXPECT_EQ(TakeShowLock("relative/dir", "wayland-1").state(), RuntimeLock::State::Unavailable);
+    EXPECT_EQ(TakeShowLock(dir_ + "/missing", "wayland-1").state(), RuntimeLock::State::Unavailable);
     // A link where the lock would be is not followed.
     ASSERT_EQ(symlink("/etc/passwd", (dir_ + "/ombrivel-show-wayland-1.lock").c_str()), 0);
-    EXPECT_EQ(ShowLock::Take(dir_, "wayland-1").state(), ShowLock::State::Unavailable);
+    EXPECT_EQ(TakeShowLock(dir_, "wayland-1").state(), RuntimeLock::State::Unavailable);
 }
 
 TEST_F(ShowLockTest, TheLockIsNamedForTheDisplayTheShowTriesFirst) {
@@ -66,9 +66,27 @@ TEST_F(ShowLockTest, TheLockIsNamedForTheDisplayTheShowTriesFirst) {
     EXPECT_EQ(DisplayKey(true, std::nullopt, ":0"), "wayland-0");  // libwayland's own default
     EXPECT_EQ(DisplayKey(false, "wayland-1", ":0"), "x11-:0");
     // A path as WAYLAND_DISPLAY, or X's colon, makes one plain file name.
-    EXPECT_EQ(ShowLock::Take(dir_, DisplayKey(true, "/run/user/1000/wayland-1", std::nullopt)).path(),
+    EXPECT_EQ(TakeShowLock(dir_, DisplayKey(true, "/run/user/1000/wayland-1", std::nullopt)).path(),
               dir_ + "/ombrivel-show-_run_user_1000_wayland-1.lock");
-    EXPECT_EQ(ShowLock::Take(dir_, DisplayKey(false, std::nullopt, ":0")).path(), dir_ + "/ombrivel-show-x11-_0.lock");
+    EXPECT_EQ(TakeShowLock(dir_, DisplayKey(false, std::nullopt, ":0")).path(), dir_ + "/ombrivel-show-x11-_0.lock");
+}
+
+// The idle watcher keeps its process id and state in its lock for the
+// others (a second watcher, --status) to read while it runs.
+TEST_F(ShowLockTest, TheHoldersRecordIsReadWhileItHoldsTheLockAndOnlyThen) {
+    std::string path;
+    {
+        RuntimeLock lock = RuntimeLock::Take(dir_, "ombrivel-idle-wayland-1.lock");
+        ASSERT_EQ(lock.state(), RuntimeLock::State::Taken);
+        path = lock.path();
+        EXPECT_EQ(RuntimeLock::HoldersRecord(path), std::optional<std::string>(""));
+        EXPECT_TRUE(lock.Write("pid=41\nafter=300000\n"));
+        EXPECT_TRUE(lock.Write("pid=42\n"));  // replaced whole, nothing of the longer one left
+        EXPECT_EQ(RuntimeLock::HoldersRecord(path), std::optional<std::string>("pid=42\n"));
+        EXPECT_FALSE(RuntimeLock::Take(dir_, "ombrivel-idle-wayland-1.lock").Write("pid=43\n"));
+    }
+    EXPECT_EQ(RuntimeLock::HoldersRecord(path), std::nullopt);
+    EXPECT_EQ(RuntimeLock::HoldersRecord(dir_ + "/no-such.lock"), std::nullopt);
 }
 
 }  // namespace
