@@ -14,6 +14,9 @@
 #   OMBRIVEL_VIEWPORTER_XML              viewporter (stable), from wayland-protocols
 #   OMBRIVEL_FRACTIONAL_SCALE_XML        fractional-scale (staging, v1), from wayland-protocols 1.31
 #   OMBRIVEL_XDG_OUTPUT_XML              xdg-output (unstable v1), from wayland-protocols
+#   OMBRIVEL_EXT_IDLE_NOTIFY_XML         ext-idle-notify (staging, v1), from wayland-protocols 1.27
+#   OMBRIVEL_IDLE_INHIBIT_XML            idle-inhibit (unstable v1), from wayland-protocols
+#   OMBRIVEL_KDE_IDLE_XML                org_kde_kwin_idle, from plasma-wayland-protocols
 #   OMBRIVEL_WLR_LAYER_SHELL_XML         wlr-layer-shell-unstable-v1, from wlroots
 #   OMBRIVEL_WLR_VIRTUAL_POINTER_XML     wlr-virtual-pointer-unstable-v1, from wlroots
 # wlroots' protocols are in no Debian binary package: tools/wlroots-protocols.sh
@@ -39,6 +42,10 @@ set(OMBRIVEL_XDG_SHELL_XML "${_ombrivel_wp_dir}/stable/xdg-shell/xdg-shell.xml")
 set(OMBRIVEL_VIEWPORTER_XML "${_ombrivel_wp_dir}/stable/viewporter/viewporter.xml")
 set(OMBRIVEL_FRACTIONAL_SCALE_XML "${_ombrivel_wp_dir}/staging/fractional-scale/fractional-scale-v1.xml")
 set(OMBRIVEL_XDG_OUTPUT_XML "${_ombrivel_wp_dir}/unstable/xdg-output/xdg-output-unstable-v1.xml")
+set(OMBRIVEL_EXT_IDLE_NOTIFY_XML "${_ombrivel_wp_dir}/staging/ext-idle-notify/ext-idle-notify-v1.xml")
+set(OMBRIVEL_IDLE_INHIBIT_XML "${_ombrivel_wp_dir}/unstable/idle-inhibit/idle-inhibit-unstable-v1.xml")
+set(OMBRIVEL_KDE_IDLE_XML "/usr/share/plasma-wayland-protocols/idle.xml" CACHE FILEPATH
+    "org_kde_kwin_idle's XML (Debian: plasma-wayland-protocols)")
 set(OMBRIVEL_WLR_LAYER_SHELL_XML "${OMBRIVEL_WLR_PROTOCOLS_DIR}/wlr-layer-shell-unstable-v1.xml")
 set(OMBRIVEL_WLR_VIRTUAL_POINTER_XML "${OMBRIVEL_WLR_PROTOCOLS_DIR}/wlr-virtual-pointer-unstable-v1.xml")
 
