@@ -23,8 +23,8 @@ std::unique_ptr<Inhibitor> GnomeSessionInhibitor(Bus& session_bus, InhibitorChan
         return std::vector<std::string>{"an application inhibits idle"};
     };
     question.changes = {{question.interface, "InhibitorAdded"}, {question.interface, "InhibitorRemoved"}};
-    return std::make_unique<DesktopQuery>(session_bus, "the session manager (org.gnome.SessionManager)",
-                                          std::move(question), std::move(changed));
+    return std::make_unique<DesktopQuery>(session_bus, "org.gnome.SessionManager", std::move(question),
+                                          std::move(changed));
 }
 
 }  // namespace idle

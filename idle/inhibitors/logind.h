@@ -19,7 +19,7 @@ class LogindInhibitor final : public Inhibitor {
 public:
     LogindInhibitor(Bus& system_bus, InhibitorChanged changed);
 
-    std::string Name() const override { return "logind (org.freedesktop.login1)"; }
+    std::string Name() const override { return "logind"; }
     std::vector<std::string> Holders() const override;
     bool Settled() const override;
 

@@ -16,8 +16,8 @@ std::unique_ptr<Inhibitor> PowerManagementInhibitor(Bus& session_bus, InhibitorC
         return std::vector<std::string>{"an application inhibits power management"};
     };
     question.changes = {{question.interface, "HasInhibitChanged"}};
-    return std::make_unique<DesktopQuery>(session_bus, "the power manager (org.freedesktop.PowerManagement)",
-                                          std::move(question), std::move(changed));
+    return std::make_unique<DesktopQuery>(session_bus, "org.freedesktop.PowerManagement", std::move(question),
+                                          std::move(changed));
 }
 
 }  // namespace idle

@@ -23,8 +23,8 @@ std::unique_ptr<Inhibitor> PowerDevilInhibitor(Bus& session_bus, InhibitorChange
         return std::vector<std::string>{"an application inhibits the screen's power management"};
     };
     question.changes = {{question.interface, "InhibitionsChanged"}};
-    return std::make_unique<DesktopQuery>(session_bus, "Plasma's PowerDevil (org.kde.Solid.PowerManagement)",
-                                          std::move(question), std::move(changed));
+    return std::make_unique<DesktopQuery>(session_bus, "org.kde.Solid.PowerManagement.PolicyAgent", std::move(question),
+                                          std::move(changed));
 }
 
 }  // namespace idle

@@ -41,10 +41,7 @@ ScreenSaverService::~ScreenSaverService() {
     if (served_) sd_bus_release_name_async(bus_.get(), nullptr, kService, nullptr, nullptr);
 }
 
-std::string ScreenSaverService::Name() const {
-    if (refused_) return std::string(kService) + " (the desktop's)";
-    return std::string(kService) + " (served by the watcher)";
-}
+std::string ScreenSaverService::Name() const { return kService; }
 
 std::vector<std::string> ScreenSaverService::Holders() const {
     std::vector<std::string> holders;
@@ -58,7 +55,6 @@ int ScreenSaverService::OnNameAnswer(sd_bus_message* reply, void* self, sd_bus_e
     std::uint32_t result = 0;
     service->served_ = !sd_bus_message_is_method_error(reply, nullptr) &&
                        sd_bus_message_read(reply, "u", &result) >= 0 && result == 1;  // primary owner
-    service->refused_ = !service->served_;
     return 0;
 }
 

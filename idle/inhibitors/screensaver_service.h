@@ -54,7 +54,6 @@ private:
     Bus& bus_;
     InhibitorChanged changed_;
     bool served_ = false;
-    bool refused_ = false;
     std::uint32_t next_cookie_ = 1;
     std::map<std::uint32_t, Held> held_;
     std::map<std::string, Caller> callers_;
