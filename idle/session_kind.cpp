@@ -30,6 +30,10 @@ std::optional<NoAutostart> SessionWithoutAutostart(const SessionEnvironment& ses
         return NoAutostart{"sway", "~/.config/sway/config", "exec " + command};
     if (Names(session.current_desktop, "river"))
         return NoAutostart{"river", "~/.config/river/init", "riverctl spawn '" + command + "'"};
+    if (Names(session.current_desktop, "Wayfire"))
+        return NoAutostart{"Wayfire", "~/.config/wayfire.ini, under [autostart]", "ombrivel_idle = " + command};
+    if (Names(session.current_desktop, "labwc"))
+        return NoAutostart{"labwc", "~/.config/labwc/autostart", command + " &"};
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
-// Whether this session runs XDG autostart entries, and where not, the
-// line to add to the compositor's own configuration instead. Told by the
+// Whether this session runs XDG autostart entries, and where not (sway,
+// Hyprland, river, Wayfire, labwc), the line to add to the compositor's
+// own configuration instead. Told by the
 // variables the compositors set (SWAYSOCK, HYPRLAND_INSTANCE_SIGNATURE)
 // and XDG_CURRENT_DESKTOP.
 #pragma once

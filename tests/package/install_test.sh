@@ -55,7 +55,7 @@ else
     fail "cmake --install under DESTDIR: $(tail -n 8 "$scratch/destdir.log")"
 fi
 [ -e "$scratch/pre fix's" ] && fail "an install under DESTDIR wrote outside it: $(find "$scratch/pre fix's" | head -n 10)"
-for file in "$saver" "$module" "$desktop" "$manpage"; do
+for file in "$saver" "$module" "$desktop" "$manpage" "$prefix/bin/ombrivel-idle" "$prefix/share/man/man1/ombrivel-idle.1.gz"; do
     [ -f "$dest$file" ] || fail "DESTDIR install: $file is missing"
 done
 # The manifest names the installed paths (without DESTDIR): removing what it

@@ -65,11 +65,14 @@ case $hack_dir in
 /*) saver="$hack_dir/ombrivel-saver" ;;
 *) saver="/usr/$hack_dir/ombrivel-saver" ;;
 esac
-for file in usr/bin/ombrivel "${saver#/}" usr/libexec/xsecurelock/saver_ombrivel \
+for file in usr/bin/ombrivel usr/bin/ombrivel-idle "${saver#/}" usr/libexec/xsecurelock/saver_ombrivel \
     usr/share/xscreensaver/config/ombrivel-saver.xml usr/share/applications/screensavers/ombrivel-saver.desktop \
-    usr/share/man/man1/ombrivel.1.gz usr/share/man/man6/ombrivel-saver.6.gz usr/share/doc/ombrivel/copyright; do
+    usr/share/man/man1/ombrivel.1.gz usr/share/man/man1/ombrivel-idle.1.gz usr/share/man/man6/ombrivel-saver.6.gz \
+    usr/share/doc/ombrivel/copyright; do
     [ -e "$root/$file" ] || fail "/$file is not installed"
 done
+"$root/usr/bin/ombrivel-idle" --version | grep -qx "ombrivel-idle (Ombrivel) $version" &&
+    pass "the installed watcher runs" || fail "the installed watcher does not run"
 [ -x "$root$saver" ] && "$root$saver" --help | grep -q '^usage: ombrivel-saver' && pass "the installed saver runs" ||
     fail "the installed saver does not run"
 grep -qxF "exec $saver \"\$@\"" "$root/usr/libexec/xsecurelock/saver_ombrivel" &&

@@ -184,8 +184,8 @@ std::string Handle(Peer& peer, const std::string& line) {
         return "ok";
     }
     if (command == "logind") {
-        const std::string managed = Serve(peer, nullptr, "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
-                                          kManager);
+        const std::string managed =
+            Serve(peer, nullptr, "/org/freedesktop/login1", "org.freedesktop.login1.Manager", kManager);
         if (managed != "ok") return managed;
         return Serve(peer, "org.freedesktop.login1", kSessionPath, "org.freedesktop.login1.Session", kSession);
     }
@@ -193,8 +193,7 @@ std::string Handle(Peer& peer, const std::string& line) {
         int locked = 0;
         words >> locked;
         peer.locked = locked != 0;
-        sd_bus_emit_properties_changed(peer.bus, kSessionPath, "org.freedesktop.login1.Session", "LockedHint",
-                                       nullptr);
+        sd_bus_emit_properties_changed(peer.bus, kSessionPath, "org.freedesktop.login1.Session", "LockedHint", nullptr);
         return "ok";
     }
     if (command == "logind-inhibit") {
