@@ -5,6 +5,10 @@
 namespace idle {
 namespace {
 
+constexpr TimeMs kSecond = 1000;
+constexpr TimeMs kMinute = 60 * kSecond;
+constexpr TimeMs kHour = 60 * kMinute;
+
 std::string Plural(TimeMs count, const char* unit) {
     return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
 }
@@ -16,17 +20,17 @@ base::Error Refused(const std::string& why) { return base::make_error(why + " (s
 base::Result<TimeMs> ParseDuration(std::string_view text) {
     std::string shown = "'";
     shown.append(text).append("'");
-    TimeMs unit_ms = 60 * 1000;  // a plain number is minutes
+    TimeMs unit_ms = kMinute;  // a plain number is minutes
     std::string_view digits = text;
     if (!digits.empty()) {
         switch (digits.back()) {
-        case 's': unit_ms = 1000; break;
-        case 'm': unit_ms = 60 * 1000; break;
-        case 'h': unit_ms = 60 * 60 * 1000; break;
+        case 's': unit_ms = kSecond; break;
+        case 'm': unit_ms = kMinute; break;
+        case 'h': unit_ms = kHour; break;
         default: unit_ms = 0; break;
         }
         if (unit_ms != 0) digits.remove_suffix(1);
-        else unit_ms = 60 * 1000;
+        else unit_ms = kMinute;
     }
     if (digits.empty())
         return Refused("--after: " + shown + " is no duration: a number of minutes, or one with s, m or h");

@@ -54,6 +54,7 @@ private:
 
 std::vector<Inhibitor*> Raw(const std::vector<std::unique_ptr<Inhibitor>>& inhibitors) {
     std::vector<Inhibitor*> raw;
+    raw.reserve(inhibitors.size());
     for (const auto& inhibitor : inhibitors) raw.push_back(inhibitor.get());
     return raw;
 }

@@ -62,7 +62,7 @@ DesktopQuestion LockQuestion(const std::string& session_path) {
 
 }  // namespace
 
-LogindInhibitor::LogindInhibitor(Bus& system_bus, InhibitorChanged changed)
+LogindInhibitor::LogindInhibitor(Bus& system_bus, const InhibitorChanged& changed)
     : bus_(system_bus), changed_(changed), inhibitors_(system_bus, Name(), InhibitorsQuestion(), changed) {
     // This process's session: the one the desktop said, else the one logind
     // finds the process in.

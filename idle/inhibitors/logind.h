@@ -17,7 +17,7 @@ namespace idle {
 
 class LogindInhibitor final : public Inhibitor {
 public:
-    LogindInhibitor(Bus& system_bus, InhibitorChanged changed);
+    LogindInhibitor(Bus& system_bus, const InhibitorChanged& changed);
 
     std::string Name() const override { return "logind"; }
     std::vector<std::string> Holders() const override;
