@@ -18,15 +18,16 @@ bool IdleIsAmong(const char* what) {
     return list.find(":idle:") != std::string::npos;
 }
 
-// ListInhibitors: a(ssssuu) what, who, why, mode, uid, pid. Only blocking
-// idle inhibitors count.
+// ListInhibitors: a(ssssuu) what, who, why, mode, uid, pid, of every user.
+// Only the user's own blocking idle inhibitors count: a system service
+// keeping the machine awake holds no screen saver off.
 std::vector<std::string> IdleInhibitors(sd_bus_message* reply) {
     std::vector<std::string> holders;
     if (sd_bus_message_enter_container(reply, 'a', "(ssssuu)") < 0) return holders;
     const char *what = nullptr, *who = nullptr, *why = nullptr, *mode = nullptr;
     std::uint32_t uid = 0, pid = 0;
     while (sd_bus_message_read(reply, "(ssssuu)", &what, &who, &why, &mode, &uid, &pid) > 0)
-        if (IdleIsAmong(what) && mode && std::strcmp(mode, "block") == 0)
+        if (IdleIsAmong(what) && mode && std::strcmp(mode, "block") == 0 && uid == getuid())
             holders.push_back(std::string(who ? who : "?") + ": " + (why ? why : ""));
     return holders;
 }

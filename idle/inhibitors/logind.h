@@ -1,4 +1,4 @@
-// logind, on the system bus where it runs: its idle inhibitors
+// logind, on the system bus where it runs: the user's idle inhibitors
 // (`systemd-inhibit --what=idle`, and what desktops take through it) from
 // ListInhibitors, asked again when the manager's properties change
 // (BlockInhibited); and the lock of this process's session (its

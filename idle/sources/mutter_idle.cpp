@@ -1,5 +1,7 @@
 #include "idle/sources/mutter_idle.h"
 
+#include <cstdlib>
+
 namespace idle {
 namespace {
 
@@ -18,10 +20,9 @@ base::Result<std::unique_ptr<MutterIdle>> MutterIdle::Open(Bus& bus, ui::posix::
         "org.cinnamon.Muffin.IdleMonitor (Cinnamon)");
 }
 
-MutterIdle::MutterIdle(Bus& bus, const Monitor& monitor) : bus_(bus), monitor_(monitor) {
-    owner_ = std::make_unique<NameWatch>(bus_, monitor_.service, [this](bool owned) {
-        if (!owned) owner_gone_ = true;
-    });
+MutterIdle::MutterIdle(Bus& bus, const Monitor& monitor)
+    : bus_(bus), monitor_(monitor), compositor_is_session_(std::getenv("WAYLAND_DISPLAY") != nullptr) {
+    owner_ = std::make_unique<NameWatch>(bus_, monitor_.service, [this](bool owned) { OwnerChanged(owned); });
     // The interface is named as the service is.
     fired_ = std::make_unique<SignalWatch>(bus_, monitor_.path, monitor_.service, "WatchFired",
                                            [this](sd_bus_message* message) {
@@ -36,10 +37,28 @@ ui::TimeMs MutterIdle::LongestWait() const { return INT64_MAX / 2; }
 
 void MutterIdle::Arm(ui::TimeMs wait, IdleListener& listener) {
     listener_ = &listener;
+    wait_ = wait;
     AddWatch("AddIdleWatch", wait, &idle_watch_);
 }
 
 bool MutterIdle::Lost() const { return owner_gone_ || bus_.Lost(); }
+
+void MutterIdle::OwnerChanged(bool owned) {
+    if (!owned) {
+        // On Wayland the compositor is the session; on X11 mutter may be
+        // replaced (a restart of the shell) and its successor is watched.
+        if (compositor_is_session_) owner_gone_ = true;
+        owner_seen_ = true;
+        return;
+    }
+    // The first answer says who owns it now; any later owner is a new
+    // compositor, which knows none of the watches.
+    if (owner_seen_ && listener_) {
+        idle_watch_ = active_watch_ = 0;
+        AddWatch("AddIdleWatch", wait_, &idle_watch_);
+    }
+    owner_seen_ = true;
+}
 
 void MutterIdle::AddWatch(const char* method, ui::TimeMs wait, std::uint32_t* id) {
     const bool idle = id == &idle_watch_;

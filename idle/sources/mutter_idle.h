@@ -28,7 +28,9 @@ public:
     std::string Name() const override;
     ui::TimeMs LongestWait() const override;
     void Arm(ui::TimeMs wait, IdleListener& listener) override;
-    // The bus, or the monitor's owner (the compositor), went away.
+    // The bus went away, or on Wayland the monitor's owner (the compositor,
+    // the session itself). On X11 a new owner (mutter restarted) is armed
+    // afresh.
     bool Lost() const override;
 
     struct Monitor {
@@ -39,12 +41,16 @@ public:
 
 private:
     MutterIdle(Bus& bus, const Monitor& monitor);
+    void OwnerChanged(bool owned);
     void AddWatch(const char* method, ui::TimeMs wait, std::uint32_t* id);
     void Fired(std::uint32_t id);
 
     Bus& bus_;
     const Monitor& monitor_;
+    const bool compositor_is_session_;
     IdleListener* listener_ = nullptr;
+    ui::TimeMs wait_ = 0;
+    bool owner_seen_ = false;
     std::uint32_t idle_watch_ = 0;
     std::uint32_t active_watch_ = 0;
     bool owner_gone_ = false;
