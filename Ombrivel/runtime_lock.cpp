@@ -37,41 +37,65 @@ RuntimeLock RuntimeLock::Take(const std::optional<std::string>& runtime_dir, con
 }
 
 RuntimeLock::RuntimeLock(RuntimeLock&& other) noexcept
-    : state_(other.state_), fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+    : state_(other.state_),
+      fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
+      wrote_(std::exchange(other.wrote_, false)) {}
 
 RuntimeLock& RuntimeLock::operator=(RuntimeLock&& other) noexcept {
     if (this != &other) {
-        if (fd_ >= 0) close(fd_);
+        Release();
         state_ = other.state_;
         fd_ = std::exchange(other.fd_, -1);
         path_ = std::move(other.path_);
+        wrote_ = std::exchange(other.wrote_, false);
     }
     return *this;
 }
 
-RuntimeLock::~RuntimeLock() {
+RuntimeLock::~RuntimeLock() { Release(); }
+
+void RuntimeLock::Release() {
     if (fd_ < 0) return;
-    if (ftruncate(fd_, 0) != 0) {}  // an old record is ignored anyway once the lock is free
+    if (wrote_) unlink(RecordPath(path_).c_str());  // a record left behind is ignored anyway once the lock is free
     close(fd_);
+    fd_ = -1;
+    wrote_ = false;
 }
+
+std::string RuntimeLock::RecordPath(const std::string& path) { return path + ".record"; }
 
 bool RuntimeLock::Write(const std::string& record) {
     if (fd_ < 0) return false;
+    // A new file renamed over the old one: a reader sees one record whole,
+    // never a part of one.
     const std::string kept = record.substr(0, kRecordLimit);
-    return ftruncate(fd_, 0) == 0 && pwrite(fd_, kept.data(), kept.size(), 0) == static_cast<ssize_t>(kept.size());
+    std::string temporary = RecordPath(path_) + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool written = write(fd, kept.data(), kept.size()) == static_cast<ssize_t>(kept.size());
+    const bool closed = close(fd) == 0;
+    if (!written || !closed || rename(temporary.c_str(), RecordPath(path_).c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    wrote_ = true;
+    return true;
 }
 
 std::optional<std::string> RuntimeLock::HoldersRecord(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return std::nullopt;
     // A lock this process can take is held by nobody.
-    if (flock(fd, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK) {
-        close(fd);
-        return std::nullopt;
-    }
-    std::string record(kRecordLimit, '\0');
-    const ssize_t got = pread(fd, record.data(), record.size(), 0);
+    const bool held = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     close(fd);
+    if (!held) return std::nullopt;
+    std::string record;
+    const int record_fd = open(RecordPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (record_fd < 0) return record;  // held, its record not written yet
+    record.resize(kRecordLimit);
+    const ssize_t got = read(record_fd, record.data(), record.size());
+    close(record_fd);
     record.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     return record;
 }

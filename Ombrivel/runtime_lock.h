@@ -1,8 +1,9 @@
 // A lock held for as long as a process lives: a file in XDG_RUNTIME_DIR
 // (the user's own folder) held with flock. The kernel lets it go when the
 // process ends however it ends, so a crash leaves nothing stale. The
-// holder may keep a short record of itself in the file (its process id,
-// what it does) for the others to read while it holds the lock.
+// holder may keep a short record of itself beside it (its process id, what
+// it does: NAME.record, replaced whole each time) for the others to read
+// while it holds the lock.
 //
 // One show a display (show_lock.h) and one idle watcher a session take
 // one each. Without XDG_RUNTIME_DIR, or where the file cannot be made,
@@ -28,27 +29,30 @@ public:
     RuntimeLock& operator=(RuntimeLock&& other) noexcept;
     RuntimeLock(const RuntimeLock&) = delete;
     RuntimeLock& operator=(const RuntimeLock&) = delete;
-    // Lets the lock go (the file stays, for the next taker; its record is emptied).
+    // Lets the lock go (the file stays, for the next taker; the record goes).
     ~RuntimeLock();
 
     State state() const { return state_; }
     // The lock file's path ("" when there is none).
     const std::string& path() const { return path_; }
 
-    // Replaces the record in the file (Taken only); false when it could
-    // not be written.
+    // Replaces the record (Taken only); false when it could not be written.
     bool Write(const std::string& record);
 
-    // The record of the process that holds the lock at `path`; nothing
-    // when no process holds it (whatever an ended one left in the file).
+    // The record of the process that holds the lock at `path` ("" before
+    // it wrote one); nothing when no process holds it (whatever an ended
+    // one left behind).
     static std::optional<std::string> HoldersRecord(const std::string& path);
 
 private:
     RuntimeLock(State state, int fd, std::string path) : state_(state), fd_(fd), path_(std::move(path)) {}
+    static std::string RecordPath(const std::string& path);
+    void Release();
 
     State state_;
     int fd_;
     std::string path_;
+    bool wrote_ = false;
 };
 
 // Any text as part of a file name: letters, digits, '.', '-' kept,

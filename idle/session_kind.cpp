@@ -28,8 +28,12 @@ std::optional<NoAutostart> SessionWithoutAutostart(const SessionEnvironment& ses
         return NoAutostart{"Hyprland", "~/.config/hypr/hyprland.conf", "exec-once = " + command};
     if (session.swaysock || Names(session.current_desktop, "sway"))
         return NoAutostart{"sway", "~/.config/sway/config", "exec " + command};
-    if (Names(session.current_desktop, "river"))
-        return NoAutostart{"river", "~/.config/river/init", "riverctl spawn '" + command + "'"};
+    if (Names(session.current_desktop, "river")) {
+        // riverctl takes the command as one word for sh -c: quoted whole.
+        std::string word = "'";
+        for (const char c : command) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return NoAutostart{"river", "~/.config/river/init", "riverctl spawn " + word + "'"};
+    }
     if (Names(session.current_desktop, "Wayfire"))
         return NoAutostart{"Wayfire", "~/.config/wayfire.ini, under [autostart]", "ombrivel_idle = " + command};
     if (Names(session.current_desktop, "labwc"))

@@ -40,20 +40,26 @@ std::string WatcherRecord::Text() const {
 }
 
 std::optional<WatcherRecord> WatcherRecord::Parse(const std::string& text) {
+    // Whole records only: each line ends, and the three first ones are there.
+    if (text.empty() || text.back() != '\n') return std::nullopt;
     WatcherRecord record;
+    bool pid = false, after = false, source = false;
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
         const auto equals = line.find('=');
         if (equals == std::string::npos) continue;
         const std::string key = line.substr(0, equals), value = line.substr(equals + 1);
-        if (key == "pid" && !Number(value, record.pid)) return std::nullopt;
-        if (key == "after" && !Number(value, record.after)) return std::nullopt;
+        if (key == "pid" && !(pid = Number(value, record.pid))) return std::nullopt;
+        if (key == "after" && !(after = Number(value, record.after))) return std::nullopt;
         if (key == "x11-screen-saver" && !Number(value, record.users_screen_saver)) return std::nullopt;
-        if (key == "source") record.source = value;
+        if (key == "source") {
+            record.source = value;
+            source = true;
+        }
         if (key == "holder") record.holders.push_back(value);
     }
-    if (record.pid <= 0) return std::nullopt;
+    if (!pid || !after || !source || record.pid <= 0) return std::nullopt;
     return record;
 }
 

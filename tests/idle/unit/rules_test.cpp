@@ -11,7 +11,7 @@ using State = Rules::State;
 constexpr TimeMs kSecond = 1000;
 constexpr TimeMs kMinute = 60 * kSecond;
 constexpr TimeMs kAfter = 5 * kMinute;
-constexpr TimeMs kNoLimit = 24 * 60 * kMinute;
+constexpr TimeMs kNoLimit = kMinute * 60 * 24;
 
 // One start decided: the rules show, and the start is taken once.
 void ExpectStarted(Rules& rules) {
