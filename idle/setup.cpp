@@ -161,7 +161,9 @@ int Enable(const Options& options, ui::posix::TerminationSignals& signals) {
     if (program.empty()) return Failed("cannot enable: this program's own path is unknown");
     const std::string command = ShellCommand(program, options.after);
     const auto no_autostart = SessionWithoutAutostart(SessionEnvironment::FromProcess(), command);
-    // The entry is made before anything starts, and is whole or not there.
+    // The watcher starts first (it finds the idle source, or says why
+    // there is none), then the entry is written, whole; where the entry
+    // cannot be written the watcher is ended again.
     const std::string entry = EntryText(program, options.after);
     if (!no_autostart && !ExecArgument(program))
         return Failed("cannot enable: the program's path has a control character");
@@ -188,7 +190,7 @@ int Enable(const Options& options, ui::posix::TerminationSignals& signals) {
     std::string autostart_line;
     if (!no_autostart) {
         if (auto written = WriteEntry(*folder, entry); !written) {
-            if (started) kill(started->pid, SIGTERM);
+            if (started) EndWatcher(WatcherRecord{started->pid, options.after, started->source, {}, -1}, signals);
             return Failed("cannot enable: " + written.error().message);
         }
         autostart_line = "  starts with each session: " + Home(*folder + "/" + kEntryName);

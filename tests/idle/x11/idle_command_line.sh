@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# ombrivel-idle's command line, with no window system and no bus: a wrong
+# one is refused in one line on standard error with status 2, before
+# anything starts; --help and --version answer on standard output; with
+# no session at all the watcher ends with status 1, saying in one line
+# what it looked for.
+#   idle_command_line.sh OMBRIVEL_IDLE VERSION
+set -uo pipefail
+IDLE=$1 VERSION=$2
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/ombrivel-idle-cli.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+mkdir -m 0700 "$WORK/runtime"
+mkdir "$WORK/home" "$WORK/config"
+export XDG_RUNTIME_DIR=$WORK/runtime HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config
+export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$WORK/no-system-bus
+unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS SWAYSOCK HYPRLAND_INSTANCE_SIGNATURE XDG_CURRENT_DESKTOP
+
+failed=0
+fail() {
+    echo "FAIL: $*"
+    failed=1
+}
+
+# Runs ombrivel-idle ARGS; sets OUT, ERR and STATUS.
+run() {
+    timeout 5 "$IDLE" "$@" >"$WORK/out" 2>"$WORK/err"
+    STATUS=$?
+    OUT=$(cat "$WORK/out")
+    ERR=$(cat "$WORK/err")
+}
+
+# Nothing was started nor written: a watcher takes its lock in the runtime
+# folder first of all, --enable writes under XDG_CONFIG_HOME.
+made() { find "$WORK/runtime" "$WORK/home" "$WORK/config" -mindepth 1; }
+untouched() { [ -z "$(made)" ]; }
+
+# Each bad command line, and what its one line names.
+while IFS='|' read -r arguments names; do
+    read -r -a words <<<"$arguments"
+    run "${words[@]}"
+    lines=$(printf '%s' "$ERR" | grep -c '')
+    if [ "$STATUS" -ne 2 ] || [ -n "$OUT" ] || [ "$lines" -ne 1 ]; then
+        fail "'$arguments': status $STATUS, standard output '$OUT', $lines error lines: '$ERR'"
+    elif [[ $ERR != "ombrivel-idle: "*"$names"* ]]; then
+        fail "'$arguments': the error does not name $names: '$ERR'"
+    elif ! untouched; then
+        fail "'$arguments': something started: $(made)"
+    else
+        echo "ok: '$arguments': $ERR"
+    fi
+done <<'EOF'
+--bogus|'--bogus'
+--after 0|'0'
+--after -1|'-1'
+--after junk|'junk'
+--after 99999999999999999999|'99999999999999999999'
+--after 25h|'25h'
+--after|--after
+--enable --status|--status
+EOF
+
+run --help
+if [ "$STATUS" -ne 0 ] || [ -n "$ERR" ] || [[ $OUT != "Usage: ombrivel-idle "* ]]; then
+    fail "--help: status $STATUS, errors '$ERR', printed '$OUT'"
+else
+    for option in --after --verbose --enable --disable --status --help --version; do
+        grep -q -- "$option\b" <<<"$OUT" || fail "--help does not name $option"
+    done
+    echo "ok: --help"
+fi
+
+run --version
+if [ "$STATUS" -ne 0 ] || [ -n "$ERR" ] || [ "$OUT" != "ombrivel-idle (Ombrivel) $VERSION" ]; then
+    fail "--version: status $STATUS, errors '$ERR', printed '$OUT'"
+else
+    echo "ok: --version: $OUT"
+fi
+
+# No session at all: nothing to watch.
+run --after 1s
+lines=$(printf '%s' "$ERR" | grep -c '')
+if [ "$STATUS" -ne 1 ] || [ -n "$OUT" ] || [ "$lines" -ne 1 ]; then
+    fail "no session: status $STATUS, standard output '$OUT', $lines error lines: '$ERR'"
+else
+    for sought in Wayland "idle monitor" X11; do
+        grep -q "$sought" <<<"$ERR" || fail "no session: the error does not name $sought: '$ERR'"
+    done
+    echo "ok: no session: $ERR"
+fi
+exit "$failed"

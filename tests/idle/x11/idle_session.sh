@@ -1,0 +1,215 @@
+# Sourced by ombrivel-idle's X11 end-to-end scripts: a private Xvfb, a
+# private session bus, and fresh XDG_RUNTIME_DIR (mode 0700), HOME and
+# XDG_CONFIG_HOME, so that nothing of the machine's own session is seen or
+# touched. The system bus is a socket that is not there: the machine's
+# logind (a locked session, an inhibitor) never holds the show off here.
+# The show is the ombrivel beside ombrivel-idle. Every wait is bounded.
+#
+# Every script is called as: SCRIPT OMBRIVEL_IDLE IDLE_BUS_PEER X11_SAVER_SUSPEND
+#
+#   start_session           Xvfb (1280x800) and the bus
+#   start_watcher ARGS...   ombrivel-idle ARGS in the background, its output
+#                           in $WORK/watcher.out and .err; sets WATCHER_PID
+#   stop_watcher            SIGTERM; sets WATCHER_STATUS (empty: it did not
+#                           end within 5 s and was killed)
+#   said PATTERN            how many lines of the watcher's output match
+#   wait_said N PATTERN S   true once N lines match, within S seconds
+#   last_show               the process id of the last show the watcher started
+#   show_up / show_gone     the show's window (Form5) is viewable, or not
+#   screen_saver            "TIMEOUT CYCLE" of the X server (xset q)
+#   screen_saver_is T C     it is that now
+#   peer_start / peer CMD / peer_stop
+#                           idle_bus_peer on the session bus: one command,
+#                           its answer line printed (false after 5 s)
+#   suspend_start / suspend_stop
+#                           x11_saver_suspend, once it said "suspended"
+#   alive PID               PID runs (a zombie has ended)
+#   now_ms                  a clock in milliseconds
+
+set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../../x11/xvfb_session.sh"
+
+IDLE=$1
+BUS_PEER=$2
+SAVER_SUSPEND=$3
+SHOW_PROGRAM=$(dirname "$IDLE")/ombrivel
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/ombrivel-idle-e2e.XXXXXX")
+mkdir -m 0700 "$WORK/runtime"
+mkdir "$WORK/home" "$WORK/config"
+export XDG_RUNTIME_DIR=$WORK/runtime HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config
+export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$WORK/no-system-bus
+unset WAYLAND_DISPLAY SWAYSOCK HYPRLAND_INSTANCE_SIGNATURE XDG_CURRENT_DESKTOP DBUS_SESSION_BUS_ADDRESS
+
+BUS_PID=
+WATCHER_PID=
+WATCHER_STATUS=
+PEER_PID=
+SUSPEND_PID=
+FAILURES=0
+KILL_PIDS=()  # processes not of this shell (detached watchers): ended by pid at the end
+
+cleanup() {
+    local pid
+    peer_stop
+    suspend_stop
+    [ -n "$WATCHER_PID" ] && stop_watcher
+    for pid in "${KILL_PIDS[@]}"; do
+        alive "$pid" || continue
+        kill "$pid" 2>/dev/null
+        wait_until 5 not_alive "$pid" || kill -9 "$pid" 2>/dev/null
+    done
+    stop_xvfb
+    if [ -n "$BUS_PID" ]; then
+        kill "$BUS_PID" 2>/dev/null
+        wait "$BUS_PID" 2>/dev/null
+    fi
+    if [ -n "${KEEP_WORK:-}" ]; then echo "kept $WORK"; else rm -rf "$WORK"; fi
+}
+trap cleanup EXIT
+# A signal ends the script through its EXIT trap.
+trap 'exit 129' HUP INT TERM
+
+fail() {
+    echo "FAIL: $*" >&2
+    FAILURES=$((FAILURES + 1))
+}
+
+pass() { echo "ok: $*"; }
+
+# Ends the script: status 0 only when nothing failed.
+finish() {
+    if [ "$FAILURES" -ne 0 ]; then
+        local file
+        for file in "$WORK"/*.out "$WORK"/*.err; do
+            [ -s "$file" ] || continue
+            echo "--- ${file##*/}:" >&2
+            cat "$file" >&2
+        done
+        exit 1
+    fi
+    exit 0
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+alive() { kill -0 "$1" 2>/dev/null && [[ "$(ps -o stat= -p "$1" 2>/dev/null)" != Z* ]]; }
+not_alive() { ! alive "$1"; }
+
+# --- the session ---
+
+start_session() {
+    start_xvfb 1280x800 || return 1
+    dbus-daemon --session --nofork --address="unix:path=$WORK/bus" >"$WORK/bus.log" 2>&1 &
+    BUS_PID=$!
+    if ! wait_until 5 test -S "$WORK/bus"; then
+        echo "the session bus did not start:" >&2
+        cat "$WORK/bus.log" >&2
+        return 1
+    fi
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$WORK/bus
+}
+
+screen_saver() { timeout 5 xset q | sed -n 's/^ *timeout: *\([0-9]*\) *cycle: *\([0-9]*\).*/\1 \2/p'; }
+screen_saver_is() { [ "$(screen_saver)" = "$1 $2" ]; }
+
+# --- the watcher ---
+
+start_watcher() {
+    "$IDLE" "$@" >"$WORK/watcher.out" 2>"$WORK/watcher.err" &
+    WATCHER_PID=$!
+}
+
+stop_watcher() {
+    WATCHER_STATUS=
+    kill "$WATCHER_PID" 2>/dev/null
+    if wait_until 5 not_alive "$WATCHER_PID"; then
+        wait "$WATCHER_PID"
+        WATCHER_STATUS=$?
+    else
+        kill -9 "$WATCHER_PID" 2>/dev/null
+        wait "$WATCHER_PID" 2>/dev/null
+    fi
+    WATCHER_PID=
+}
+
+said() { grep -c -- "$1" "$WORK/watcher.out" 2>/dev/null; }
+said_at_least() { [ "$(said "$2")" -ge "$1" ]; }
+wait_said() { wait_until "$3" said_at_least "$1" "$2"; }
+
+last_show() { sed -n 's/.*show started (process \([0-9]*\)).*/\1/p' "$WORK/watcher.out" | tail -n 1; }
+
+# --- the show ---
+
+show_up() { timeout 5 xwininfo -name Form5 2>/dev/null | grep -q 'Map State: IsViewable'; }
+show_gone() { ! show_up; }
+
+# "WIDTH HEIGHT" of the show's window.
+show_size() {
+    timeout 5 xwininfo -name Form5 2>/dev/null |
+        awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w, h }'
+}
+
+# Checks that show PID is the ombrivel beside ombrivel-idle, its window
+# viewable over the whole screen.
+check_show() {
+    local pid=$1 what=$2 exe
+    exe=$(readlink "/proc/$pid/exe" 2>/dev/null)
+    if [ "$exe" != "$(readlink -f "$SHOW_PROGRAM")" ]; then
+        fail "$what: process $pid is '$exe', not $SHOW_PROGRAM"
+    elif ! wait_until 10 show_up; then
+        fail "$what: the show's window (Form5) never showed"
+    elif [ "$(show_size)" != "1280 800" ]; then
+        fail "$what: the show's window is $(show_size), not the screen's 1280 800"
+    else
+        pass "$what: the show ($pid) covers the screen"
+    fi
+}
+
+# --- the peers: coprocesses, whose pipes no other process inherits ---
+
+peer_start() {
+    coproc PEER_PROC { exec "$BUS_PEER" 2>"$WORK/peer.err"; }
+    # A copy: bash forgets a coprocess's pid and pipes once it has ended.
+    PEER_PID=$PEER_PROC_PID
+}
+
+# Prints the peer's answer to one command.
+peer() {
+    local reply='' written
+    [ -n "${PEER_PROC[1]:-}" ] || return 1
+    # In a command substitution (a subshell of another kind would not have
+    # the coprocess's pipes): a write to a peer that has ended kills only that.
+    written=$(printf '%s\n' "$*" 2>/dev/null 1>&"${PEER_PROC[1]}" && echo yes)
+    [ "$written" = yes ] || return 1
+    IFS= read -r -t 5 reply <&"${PEER_PROC[0]}" || return 1
+    printf '%s\n' "$reply"
+}
+
+# Closes the peer's input: it leaves the bus as it is, and ends.
+peer_stop() {
+    [ -n "$PEER_PID" ] || return 0
+    # shellcheck disable=SC1083 # bash closes the coprocess's own pipe
+    [ -n "${PEER_PROC[1]:-}" ] && exec {PEER_PROC[1]}>&-
+    wait_until 3 not_alive "$PEER_PID" || kill "$PEER_PID" 2>/dev/null
+    wait "$PEER_PID" 2>/dev/null
+    PEER_PID=
+}
+
+suspend_start() {
+    local reply=''
+    coproc SUSPEND_PROC { exec "$SAVER_SUSPEND" 2>"$WORK/suspend.err"; }
+    SUSPEND_PID=$SUSPEND_PROC_PID
+    IFS= read -r -t 5 reply <&"${SUSPEND_PROC[0]}"
+    [ "$reply" = suspended ]
+}
+
+# Closes its input: the suspension ends with its connection.
+suspend_stop() {
+    [ -n "$SUSPEND_PID" ] || return 0
+    # shellcheck disable=SC1083 # bash closes the coprocess's own pipe
+    [ -n "${SUSPEND_PROC[1]:-}" ] && exec {SUSPEND_PROC[1]}>&-
+    wait_until 3 not_alive "$SUSPEND_PID" || kill "$SUSPEND_PID" 2>/dev/null
+    wait "$SUSPEND_PID" 2>/dev/null
+    SUSPEND_PID=
+}
