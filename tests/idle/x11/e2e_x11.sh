@@ -9,60 +9,6 @@
 # the watcher and its show, with status 0.
 . "$(dirname "$0")/idle_session.sh"
 
-# Input keeps the show away and the wait counts from the last of it, or
-# from the moment the last hold went. Each of those moments is read just
-# before the input or the release is sent, so that what is measured is
-# never shorter than what the watcher and the server saw.
-readonly WAIT_MS=2000 EARLIEST_MS=2000 LATEST_MS=4000
-
-# Waits for show number N and checks it came between EARLIEST_MS and
-# LATEST_MS after SINCE (now_ms of the last input or release).
-expect_show_after() {
-    local n=$1 since=$2 what=$3 came
-    if ! wait_said "$n" "show started (process" $(((LATEST_MS + 1000) / 1000)); then
-        fail "$what: no show"
-        return 1
-    fi
-    came=$(($(now_ms) - since))
-    if [ "$came" -lt "$EARLIEST_MS" ] || [ "$came" -gt "$LATEST_MS" ]; then
-        fail "$what: the show came ${came} ms after, not ${EARLIEST_MS}..${LATEST_MS} ms"
-    else
-        pass "$what: the show came ${came} ms after"
-    fi
-    check_show "$(last_show)" "$what"
-}
-
-# Ends the running show with a key; sets KEY_MS to now_ms of the key.
-key_ends_show() {
-    local what=$1 show ended
-    show=$(last_show)
-    ended=$(said "show ended: status 0")
-    KEY_MS=$(now_ms)
-    timeout 5 xdotool key a
-    if ! wait_until 5 not_alive "$show"; then
-        fail "$what: the show ($show) still runs after a key"
-    elif ! wait_said $((ended + 1)) "show ended: status 0" 5; then
-        fail "$what: the watcher did not say the show ended with status 0"
-    elif ! wait_until 5 show_gone; then
-        fail "$what: the show's window stays"
-    else
-        pass "$what: a key ended the show"
-    fi
-}
-
-# No show for 2x the wait after SINCE: none started, no window.
-expect_no_show() {
-    local shows=$1 since=$2 what=$3
-    while [ $(($(now_ms) - since)) -lt $((2 * WAIT_MS)) ]; do
-        if [ "$(said "show started")" -gt "$shows" ] || show_up; then
-            fail "$what: a show came $(($(now_ms) - since)) ms after"
-            return 1
-        fi
-        sleep 0.1
-    done
-    pass "$what: no show for $((2 * WAIT_MS)) ms"
-}
-
 start_session || exit 1
 timeout 5 xset s 600 600
 screen_saver_is 600 600 || fail "xset s 600 600 did not take: $(screen_saver)"
