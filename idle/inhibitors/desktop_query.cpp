@@ -2,6 +2,25 @@
 
 namespace idle {
 
+DesktopQuestion YesOrNoQuestion(const YesOrNo& asked) {
+    DesktopQuestion question;
+    question.service = asked.service;
+    question.path = asked.path;
+    question.interface = asked.interface;
+    question.method = asked.method;
+    if (asked.argument)
+        question.arguments = [number = *asked.argument](sd_bus_message* call) {
+            return sd_bus_message_append(call, "u", number) >= 0;
+        };
+    question.holders = [holder = asked.holder](sd_bus_message* reply) {
+        int yes = 0;
+        if (sd_bus_message_read(reply, "b", &yes) < 0 || !yes) return std::vector<std::string>();
+        return std::vector<std::string>{holder};
+    };
+    for (const std::string& member : asked.changes) question.changes.push_back({asked.interface, member});
+    return question;
+}
+
 DesktopQuery::DesktopQuery(Bus& bus, std::string name, DesktopQuestion question, InhibitorChanged changed)
     : bus_(bus), name_(std::move(name)), question_(std::move(question)), changed_(std::move(changed)) {
     answered_ = [this](sd_bus_message* reply) { Take(reply); };

@@ -5,8 +5,10 @@
 // powerdevil.cpp, power_management.cpp, logind.cpp).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,17 @@ struct DesktopQuestion {
     };
     std::vector<Change> changes;
 };
+
+// The question most desktops answer: a method with at most one number for
+// its argument that says yes or no; yes means `holder` holds the show off.
+// It is asked again after each of `changes`, signals of its interface.
+struct YesOrNo {
+    std::string service, path, interface, method;
+    std::optional<std::uint32_t> argument;
+    std::string holder;
+    std::vector<std::string> changes;
+};
+DesktopQuestion YesOrNoQuestion(const YesOrNo& question);
 
 class DesktopQuery final : public Inhibitor {
 public:

@@ -10,11 +10,7 @@
 SYSTEM_BUS_PID=
 LOGIND_PID=
 stop_logind() {
-    [ -n "$LOGIND_PID" ] || return 0
-    # shellcheck disable=SC1083 # bash closes the coprocess's own pipe
-    [ -n "${LOGIND_PROC[1]:-}" ] && exec {LOGIND_PROC[1]}>&-
-    wait_until 3 not_alive "$LOGIND_PID" || kill "$LOGIND_PID" 2>/dev/null
-    wait "$LOGIND_PID" 2>/dev/null
+    end_coprocess "$LOGIND_PID" "${LOGIND_PROC[1]:-}"
     LOGIND_PID=
 }
 end_system_bus() {

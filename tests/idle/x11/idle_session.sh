@@ -23,6 +23,7 @@
 #                           its answer line printed (false after 5 s)
 #   suspend_start / suspend_stop
 #                           x11_saver_suspend, once it said "suspended"
+#   end_coprocess PID INPUT closes a coprocess's input, then ends it by PID
 #   alive PID               PID runs (a zombie has ended)
 #   now_ms                  a clock in milliseconds
 #   expect_show_after N SINCE WHAT / expect_no_show SHOWS SINCE WHAT /
@@ -189,13 +190,20 @@ peer() {
     printf '%s\n' "$reply"
 }
 
+# Ends a coprocess PID by closing its INPUT (the fd it reads), as its end of
+# input ends it, else by its pid.
+end_coprocess() {
+    local pid=$1 input=$2
+    [ -n "$pid" ] || return 0
+    [ -n "$input" ] && eval "exec $input>&-"
+    wait_until 3 not_alive "$pid" || kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return 0
+}
+
 # Closes the peer's input: it leaves the bus as it is, and ends.
 peer_stop() {
-    [ -n "$PEER_PID" ] || return 0
-    # shellcheck disable=SC1083 # bash closes the coprocess's own pipe
-    [ -n "${PEER_PROC[1]:-}" ] && exec {PEER_PROC[1]}>&-
-    wait_until 3 not_alive "$PEER_PID" || kill "$PEER_PID" 2>/dev/null
-    wait "$PEER_PID" 2>/dev/null
+    end_coprocess "$PEER_PID" "${PEER_PROC[1]:-}"
     PEER_PID=
 }
 
@@ -209,11 +217,7 @@ suspend_start() {
 
 # Closes its input: the suspension ends with its connection.
 suspend_stop() {
-    [ -n "$SUSPEND_PID" ] || return 0
-    # shellcheck disable=SC1083 # bash closes the coprocess's own pipe
-    [ -n "${SUSPEND_PROC[1]:-}" ] && exec {SUSPEND_PROC[1]}>&-
-    wait_until 3 not_alive "$SUSPEND_PID" || kill "$SUSPEND_PID" 2>/dev/null
-    wait "$SUSPEND_PID" 2>/dev/null
+    end_coprocess "$SUSPEND_PID" "${SUSPEND_PROC[1]:-}"
     SUSPEND_PID=
 }
 
