@@ -40,7 +40,7 @@ struct YesOrNo {
     std::string holder;
     std::vector<std::string> changes;
 };
-DesktopQuestion YesOrNoQuestion(const YesOrNo& question);
+DesktopQuestion YesOrNoQuestion(const YesOrNo& asked);
 
 class DesktopQuery final : public Inhibitor {
 public:
