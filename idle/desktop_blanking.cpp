@@ -78,8 +78,13 @@ std::optional<std::string> Gsettings(const char* schema, const char* key) {
     }
     close(out[0]);
     if (failed != 0) return std::nullopt;
+    // It closes its output as it exits: the status follows at once, but
+    // not always before the end of the output is read.
     int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == 0) {
+    pid_t ended = 0;
+    for (int waited_ms = 0; (ended = waitpid(pid, &status, WNOHANG)) == 0 && waited_ms < 2000; waited_ms += 10)
+        usleep(10 * 1000);
+    if (ended == 0) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
         return std::nullopt;

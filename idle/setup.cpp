@@ -243,7 +243,11 @@ int Status(const Options& options, ui::posix::TerminationSignals& signals) {
     if (entry) entry_wait = EntryWait(*entry);
     const auto running = RunningWatcher();
 
+    const auto no_autostart = SessionWithoutAutostart(SessionEnvironment::FromProcess(), "ombrivel-idle");
     if (!folder) std::cout << "enabled:   unknown (" << folder.error().message << ")" << std::endl;
+    else if (!entry && no_autostart)
+        std::cout << "enabled:   " << no_autostart->compositor << " runs no autostart entries: a line in "
+                  << no_autostart->config << " starts it there, if you added one" << std::endl;
     else if (entry_wait)
         std::cout << "enabled:   yes, after " << DurationText(*entry_wait) << " (" << Home(*folder + "/" + kEntryName)
                   << ")" << std::endl;

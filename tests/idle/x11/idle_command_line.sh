@@ -88,4 +88,21 @@ else
     done
     echo "ok: no session: $ERR"
 fi
+# The desktop's own blanking that would come first, as --status says it:
+# GNOME's Screen Blank from gsettings (its default, five minutes, as the
+# show's default), left out where gsettings cannot answer for GNOME.
+export GSETTINGS_BACKEND=memory
+if [ "$(timeout 5 gsettings get org.gnome.desktop.session idle-delay 2>/dev/null)" = "uint32 300" ]; then
+    XDG_CURRENT_DESKTOP=GNOME run --status
+    grep -qxF "blanking:  GNOME blanks the screen after 5 minutes, as the show would come after 5 minutes: set it longer (Settings > Power > Screen Blank)" <<<"$OUT" &&
+        echo "ok: --status names GNOME's Screen Blank" || fail "--status on GNOME: '$OUT'"
+    XDG_CURRENT_DESKTOP=GNOME run --status --after 10m
+    grep -qxF "blanking:  GNOME blanks the screen after 5 minutes, before the show would come after 10 minutes: set it longer (Settings > Power > Screen Blank)" <<<"$OUT" &&
+        echo "ok: --status --after 10m says it comes before" || fail "--status --after 10m on GNOME: '$OUT'"
+    XDG_CURRENT_DESKTOP=GNOME run --status --after 4m
+    grep -qxF "blanking:  nothing of the desktop's comes before the show" <<<"$OUT" &&
+        echo "ok: nothing to say before it" || fail "--status --after 4m on GNOME: '$OUT'"
+else
+    echo "(gsettings has no GNOME schema here: GNOME's blanking is not looked at)"
+fi
 exit "$failed"
