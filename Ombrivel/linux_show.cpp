@@ -8,6 +8,7 @@
 // with status 0 (show_lock.h); a preview is not a show and takes no lock.
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include "Ombrivel/backend_choice.h"
@@ -28,16 +29,19 @@ std::optional<std::string> Variable(const char* name) {
 
 base::Result<std::unique_ptr<ui::posix::UnixBackend>> Open(WindowSystem system,
                                                            const std::vector<std::string>& arguments,
-                                                           ui::posix::TerminationSignals& end_signals) {
+                                                           ui::posix::TerminationSignals& end_signals,
+                                                           const std::function<bool()>& claim) {
     if (system == WindowSystem::Wayland) {
         ui::wayland::WaylandOptions options;
         options.end_signals = &end_signals;
+        options.claim = claim;
         auto backend = ui::wayland::WaylandBackend::Open(arguments, options);
         if (!backend) return backend.error();
         return std::unique_ptr<ui::posix::UnixBackend>(std::move(backend).value());
     }
     ui::x11::X11Options options;
     options.end_signals = &end_signals;
+    options.claim = claim;
     auto backend = ui::x11::X11Backend::Open(arguments, options);
     if (!backend) return backend.error();
     return std::unique_ptr<ui::posix::UnixBackend>(std::move(backend).value());
@@ -69,17 +73,25 @@ int RunShow(const std::vector<std::string>& arguments, ui::posix::TerminationSig
         std::fprintf(stderr, "ombrivel: %s\n", plan.error().message.c_str());
         return 2;
     }
+    // The show's lock, for the display that answered, before the screen is
+    // taken; a preview is not a show and takes none.
     std::optional<RuntimeLock> lock;
-    if (!plan->preview) {
-        const std::string display =
-            DisplayKey(plan->tries.front() == WindowSystem::Wayland, Variable("WAYLAND_DISPLAY"), Variable("DISPLAY"));
-        lock = TakeShowLock(Variable("XDG_RUNTIME_DIR"), display);
-        if (lock->state() == RuntimeLock::State::HeldElsewhere) return 0;  // the show on this display runs already
-    }
+    bool shown_elsewhere = false;
     std::string failures;
     for (WindowSystem system : plan->tries) {
-        auto backend = Open(system, arguments, end_signals);
+        const auto claim = [&] {
+            if (plan->preview) return true;
+            const std::string display =
+                system == WindowSystem::Wayland
+                    ? WaylandDisplayKey(Variable("WAYLAND_DISPLAY"), Variable("XDG_RUNTIME_DIR"))
+                    : X11DisplayKey(Variable("DISPLAY"), ThisHost());
+            lock = TakeShowLock(Variable("XDG_RUNTIME_DIR"), display);
+            shown_elsewhere = lock->state() == RuntimeLock::State::HeldElsewhere;
+            return !shown_elsewhere;
+        };
+        auto backend = Open(system, arguments, end_signals, claim);
         if (end_signals.Came()) return 0;  // asked to end while the window system was opened
+        if (shown_elsewhere) return 0;     // the show on this display runs already
         if (backend) return Show(**backend);
         failures += (failures.empty() ? "" : "; ") + backend.error().message;
     }

@@ -68,8 +68,8 @@ std::optional<std::string> RuntimeDir() { return Variable("XDG_RUNTIME_DIR"); }
 std::string WatcherLockName() {
     const auto wayland = Variable("WAYLAND_DISPLAY");
     if (!wayland && !Variable("DISPLAY")) return "ombrivel-idle-no-display.lock";
-    const std::string session = wayland ? ombrivel::DisplayKey(true, wayland, std::nullopt)
-                                        : ombrivel::DisplayKey(false, std::nullopt, Variable("DISPLAY"));
+    const std::string session = wayland ? ombrivel::WaylandDisplayKey(wayland, RuntimeDir())
+                                        : ombrivel::X11DisplayKey(Variable("DISPLAY"), ombrivel::ThisHost());
     return "ombrivel-idle-" + ombrivel::FileNamePart(session) + ".lock";
 }
 

@@ -11,6 +11,7 @@ base::Result<std::unique_ptr<WaylandBackend>> WaylandBackend::Open(std::vector<s
                                                                    const std::string& display_name) {
     auto connection = DisplayConnection::Open(display_name, {options.end_signals, options.answer_limit_ms});
     if (!connection) return connection.error();
+    if (options.claim && !options.claim()) return base::make_error(kNotClaimed);
     auto stage = Stage::Open(**connection, options.takes_input);
     if (!stage) return stage.error();
     std::unique_ptr<WaylandBackend> backend(

@@ -19,6 +19,8 @@
 // daemons' later timeouts (screen off, lock) still come while it runs.
 #pragma once
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,7 +44,14 @@ struct WaylandOptions {
     posix::TerminationSignals* end_signals = nullptr;
     // How long the compositor may take to answer at the start.
     TimeMs answer_limit_ms = kAnswerLimitMs;
+    // When set, asked once the compositor has answered, before the stage
+    // takes an output: false ends Open with kNotClaimed (another show runs
+    // on this display, say).
+    std::function<bool()> claim;
 };
+
+// The error message of an Open that `claim` refused.
+inline constexpr const char* kNotClaimed = "the display is not ours to show on";
 
 class WaylandBackend final : public posix::UnixBackend {
 public:

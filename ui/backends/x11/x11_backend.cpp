@@ -26,6 +26,7 @@ base::Result<std::unique_ptr<X11Backend>> X11Backend::Open(std::vector<std::stri
     auto opened = DisplayConnection::Open(display_name);
     if (!opened) return opened.error();
     std::unique_ptr<DisplayConnection> connection = std::move(opened).value();
+    if (options.claim && !options.claim()) return base::make_error(kNotClaimed);
     Display* d = connection->display();
     std::unique_ptr<Stage> stage;
     switch (options.stage) {

@@ -20,6 +20,8 @@
 // event source.
 #pragma once
 
+#include <functional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,7 +48,14 @@ struct X11Options {
     // When set, a signal it watches ends the run loop. The caller keeps it
     // alive as long as the backend.
     posix::TerminationSignals* end_signals = nullptr;
+    // When set, asked once the X server has answered, before anything of
+    // the screen is taken: false ends Open with kNotClaimed (another show
+    // runs on this display, say).
+    std::function<bool()> claim;
 };
+
+// The error message of an Open that `claim` refused.
+inline constexpr const char* kNotClaimed = "the display is not ours to show on";
 
 class X11Backend final : public posix::UnixBackend {
 public:
