@@ -164,7 +164,7 @@ std::vector<Blanking> PlasmaBlanking(const std::string& power_profiles, const st
 std::optional<int> X11ScreenSaverSeconds() {
     if (!Variable("DISPLAY")) return std::nullopt;
     auto connection = ui::x11::DisplayConnection::Open("");
-    if (!connection) return std::nullopt;
+    if (!connection || (*connection)->Sync() != ui::x11::DisplayConnection::WaitEnd::Answered) return std::nullopt;
     int timeout = 0, interval = 0, blanking = 0, exposures = 0;
     XGetScreenSaver((*connection)->display(), &timeout, &interval, &blanking, &exposures);
     return timeout;

@@ -21,7 +21,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 run_packages=(
   cmake g++ make pkg-config
   libdeflate-dev zlib1g-dev          # inflate: libdeflate on Linux, zlib as the second seam (and the PNG writer of ombrivel-sim)
-  libx11-dev libxext-dev libxrandr-dev                 # the X11 backend
+  libx11-dev libx11-xcb-dev libxext-dev libxrandr-dev  # the X11 backend (X11/Xlib-xcb.h: waits for the server in the poll)
   libwayland-dev libwayland-bin libxkbcommon-dev wayland-protocols  # the Wayland backend (wayland-scanner, xdg-shell, viewporter)
   libsystemd-dev libxss-dev plasma-wayland-protocols   # ombrivel-idle: sd-bus, MIT-SCREEN-SAVER, org_kde_kwin_idle
   dpkg-dev                                              # dpkg-source for wlroots' protocols; the Debian package's dependencies (dpkg-shlibdeps)

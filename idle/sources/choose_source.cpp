@@ -35,7 +35,7 @@ base::Result<std::unique_ptr<IdleSource>> ChooseIdleSource(Bus* session_bus, ui:
         note("GNOME's and Cinnamon's idle monitors: no session bus");
     }
     if (Set("DISPLAY")) {
-        auto x11 = X11Idle::Open();
+        auto x11 = X11Idle::Open(signals);
         if (x11) return std::unique_ptr<IdleSource>(std::move(x11).value());
         note(x11.error().message);
     } else {

@@ -14,9 +14,13 @@ constexpr int kLongestTimeout = 32767;
 
 }  // namespace
 
-base::Result<std::unique_ptr<X11Idle>> X11Idle::Open() {
-    auto connection = ui::x11::DisplayConnection::Open("");
+base::Result<std::unique_ptr<X11Idle>> X11Idle::Open(ui::posix::TerminationSignals* signals) {
+    auto connection =
+        ui::x11::DisplayConnection::Open("", ui::x11::DisplayConnection::Waits{signals, ui::x11::kAnswerLimitMs});
     if (!connection) return base::make_error("X11: " + connection.error().message);
+    if ((*connection)->Sync() != ui::x11::DisplayConnection::WaitEnd::Answered)
+        return base::make_error("X11: " + (*connection)->Stalled().value_or("the X server did not answer"));
+    (*connection)->Started();  // from here on the watcher waits for the server as long as it takes
     int event_base = 0, error_base = 0;
     if (!XScreenSaverQueryExtension((*connection)->display(), &event_base, &error_base))
         return base::make_error(std::string("X11 (") + DisplayString((*connection)->display()) +
@@ -36,7 +40,7 @@ X11Idle::~X11Idle() {
     if (on_) XForceScreenSaver(d, ScreenSaverReset);
     if (external_) XScreenSaverUnsetAttributes(d, connection_->root());
     XSetScreenSaver(d, saved_.timeout, saved_.interval, saved_.prefer_blanking, saved_.allow_exposures);
-    XSync(d, False);
+    connection_->Sync();
 }
 
 std::string X11Idle::Name() const {
@@ -61,7 +65,8 @@ void X11Idle::Arm(ui::TimeMs wait, IdleListener& listener) {
     // A screen saver left on (by a watcher that was killed, say) would
     // never say On again.
     XScreenSaverInfo info{};
-    if (XScreenSaverQueryInfo(d, connection_->root(), &info) && info.state == ScreenSaverOn)
+    if (connection_->Sync() == ui::x11::DisplayConnection::WaitEnd::Answered &&
+        XScreenSaverQueryInfo(d, connection_->root(), &info) && info.state == ScreenSaverOn)
         XForceScreenSaver(d, ScreenSaverReset);
     const int seconds = static_cast<int>((wait + 999) / 1000);
     // Neither blanking nor the server's pattern: the external window, or,
@@ -77,13 +82,15 @@ void X11Idle::ShowStarting() {
     if (!on_ || connection_->Lost()) return;
     on_ = false;  // the Off this causes is not the user's
     XForceScreenSaver(connection_->display(), ScreenSaverReset);
-    XSync(connection_->display(), False);
+    connection_->Sync();
 }
 
 void X11Idle::ShowEnded() {
     if (connection_->Lost() || !listener_) return;
     XScreenSaverInfo info{};
-    if (!XScreenSaverQueryInfo(connection_->display(), connection_->root(), &info)) return;
+    if (connection_->Sync() != ui::x11::DisplayConnection::WaitEnd::Answered ||
+        !XScreenSaverQueryInfo(connection_->display(), connection_->root(), &info))
+        return;
     // Input since the show started: the last input is more recent than that.
     const ui::TimeMs shown_for = ui::posix::MonotonicNow() - show_started_;
     if (static_cast<ui::TimeMs>(info.idle) < shown_for) listener_->OnActive();

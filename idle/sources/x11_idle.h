@@ -23,6 +23,7 @@
 
 #include "base/result.h"
 #include "idle/idle_source.h"
+#include "ui/backends/posix/termination_signals.h"
 
 namespace ui::x11 {
 class DisplayConnection;
@@ -32,9 +33,10 @@ namespace idle {
 
 class X11Idle final : public IdleSource, public Channel {
 public:
-    // The X display DISPLAY names; fails when it cannot be opened or has no
+    // The X display DISPLAY names; fails when it cannot be opened (no
+    // server answers within a few seconds, a signal came) or has no
     // MIT-SCREEN-SAVER. Nothing of the server's changes before Arm.
-    static base::Result<std::unique_ptr<X11Idle>> Open();
+    static base::Result<std::unique_ptr<X11Idle>> Open(ui::posix::TerminationSignals* signals);
     // Puts the user's screen saver setting back, once armed.
     ~X11Idle() override;
 

@@ -1,10 +1,22 @@
 #include "ui/backends/x11/connection.h"
 
+#include <X11/Xlib-xcb.h>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <mutex>
 #include <string_view>
+#include <thread>
+#include <vector>
 
+#include "ui/backends/posix/clock.h"
+#include "ui/backends/posix/wait_once.h"
 #include "ui/backends/x11/error_trap.h"
 
 namespace ui::x11 {
@@ -16,17 +28,81 @@ namespace {
 int IgnoreBrokenConnection(Display*) { return 0; }
 #endif
 
-}  // namespace
+// A descriptor the wait looks at, for reading.
+struct Readable final : posix::Pollable {
+    explicit Readable(int watched) : fd_(watched) {}
+    int fd() const override { return fd_; }
+    bool Lost() const override { return false; }
+    Prepared PrepareToWait() override { return Prepared::Wait; }
+    void FinishWait(bool ready) override { readable = ready; }
+    int fd_;
+    bool readable = false;
+};
 
-base::Result<std::unique_ptr<DisplayConnection>> DisplayConnection::Open(const std::string& name) {
-    const char* wanted = name.empty() ? nullptr : name.c_str();
-    if (!wanted && !*XDisplayName(nullptr)) return base::make_error("no X display: DISPLAY is not set");
-    Display* display = XOpenDisplay(wanted);
-    if (!display) return base::make_error(std::string("cannot open display '") + XDisplayName(wanted) + "'");
-    return std::unique_ptr<DisplayConnection>(new DisplayConnection(display));
+// The connections open now, for Of (one or two in a process).
+std::mutex& OpenLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::vector<DisplayConnection*>& OpenConnections() {
+    static std::vector<DisplayConnection*> open;
+    return open;
 }
 
-DisplayConnection::DisplayConnection(Display* display) : display_(display) {
+// XOpenDisplay waits for the server's first answer inside Xlib, where no
+// signal can end the wait: it runs on a thread of its own, and the wait for
+// it in the poll. Should the server never answer, the thread is left to
+// the process's end; what it shares with the caller lives as long as the
+// last of them.
+struct Connecting {
+    std::atomic<Display*> display{nullptr};
+    int done[2] = {-1, -1};  // the thread writes a byte into [1] when XOpenDisplay has returned
+    ~Connecting() {
+        for (const int end : done)
+            if (end >= 0) close(end);
+    }
+};
+
+std::string SecondsText(TimeMs ms) {
+    if (ms % 1000 == 0) return std::to_string(ms / 1000) + " s";
+    return std::to_string(ms) + " ms";
+}
+
+}  // namespace
+
+base::Result<std::unique_ptr<DisplayConnection>> DisplayConnection::Open(const std::string& name, const Waits& waits) {
+    const char* wanted = name.empty() ? nullptr : name.c_str();
+    if (!wanted && !*XDisplayName(nullptr)) return base::make_error("no X display: DISPLAY is not set");
+    const std::string shown = XDisplayName(wanted);
+    auto connecting = std::make_shared<Connecting>();
+    if (pipe2(connecting->done, O_CLOEXEC | O_NONBLOCK) != 0)
+        return base::make_error(errno == EMFILE ? "cannot open display '" + shown + "': no file descriptor left"
+                                                : "cannot open display '" + shown + "'");
+    std::thread([connecting, name] {
+        connecting->display = XOpenDisplay(name.empty() ? nullptr : name.c_str());
+        const char byte = 1;
+        if (write(connecting->done[1], &byte, 1) < 0) {}  // a full pipe says as much
+    }).detach();
+
+    const TimeMs deadline = posix::MonotonicNow() + waits.answer_limit_ms;
+    Readable done(connecting->done[0]);
+    for (;;) {
+        char byte;
+        if (read(connecting->done[0], &byte, 1) == 1) break;
+        if (waits.signals && waits.signals->Came())
+            return base::make_error("asked to end while waiting for the X server");
+        if (posix::MonotonicNow() >= deadline)
+            return base::make_error("the X server of display '" + shown + "' did not answer within " +
+                                    SecondsText(waits.answer_limit_ms));
+        posix::Pollable* const watched[] = {&done};
+        posix::WaitOnce(watched, waits.signals, deadline);
+    }
+    Display* display = connecting->display.load();
+    if (!display) return base::make_error("cannot open display '" + shown + "'");
+    return std::unique_ptr<DisplayConnection>(new DisplayConnection(display, waits));
+}
+
+DisplayConnection::DisplayConnection(Display* display, const Waits& waits) : display_(display), waits_(waits) {
     InstallErrorRecorder();
 #if OMBRIVEL_HAVE_IO_ERROR_EXIT_HANDLER
     XSetIOErrorHandler(&IgnoreBrokenConnection);
@@ -35,6 +111,8 @@ DisplayConnection::DisplayConnection(Display* display) : display_(display) {
     // Without the exit handler (libX11 before 1.7) Xlib's default handler
     // still ends the process when a request finds the connection broken;
     // NoticeClosedSocket catches the usual case first, in the event wait.
+    const std::lock_guard<std::mutex> hold(OpenLock());
+    OpenConnections().push_back(this);
 }
 
 void DisplayConnection::NoticeClosedSocket() {
@@ -45,9 +123,16 @@ void DisplayConnection::NoticeClosedSocket() {
 }
 
 DisplayConnection::~DisplayConnection() {
-    // Closing flushes; on a lost connection only the exit handler keeps
-    // that from ending the process.
-    if (!lost_ || OMBRIVEL_HAVE_IO_ERROR_EXIT_HANDLER) XCloseDisplay(display_);
+    {
+        const std::lock_guard<std::mutex> hold(OpenLock());
+        std::erase(OpenConnections(), this);
+    }
+    // Closing waits for the server (XCloseDisplay syncs): only where it
+    // answers now. Otherwise the process's end closes the socket, and the
+    // server lets go of what was ours then. On a lost connection only the
+    // exit handler keeps closing from ending the process.
+    if (lost_ && !OMBRIVEL_HAVE_IO_ERROR_EXIT_HANDLER) return;
+    if (lost_ || Sync() == WaitEnd::Answered) XCloseDisplay(display_);
 }
 
 void DisplayConnection::OnConnectionLost(Display*, void* self) { static_cast<DisplayConnection*>(self)->lost_ = true; }
@@ -57,6 +142,69 @@ bool DisplayConnection::Local() const {
     // through the network (an ssh-forwarded display, say).
     const std::string_view name = DisplayString(display_);
     return name.starts_with(':') || name.starts_with("unix:") || name.starts_with('/');
+}
+
+DisplayConnection::WaitEnd DisplayConnection::Sync() {
+    if (lost_) return WaitEnd::Lost;
+    // What was asked goes out in any case (the server still handles what
+    // reached it from a connection that has closed since).
+    XFlush(display_);
+    if (waits_.signals && waits_.signals->Came()) return stalled_ = WaitEnd::Signalled;
+    if (!started_ && stalled_ == WaitEnd::TimedOut) return WaitEnd::TimedOut;  // the start has given up
+    // The answer to a request of XCB's own, after Xlib's, says the server
+    // has handled them all.
+    xcb_connection_t* xcb = XGetXCBConnection(display_);
+    const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(xcb);
+    xcb_flush(xcb);
+    const TimeMs deadline = posix::MonotonicNow() + waits_.answer_limit_ms;
+    Readable socket(fd());
+    for (;;) {
+        void* reply = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        if (xcb_poll_for_reply(xcb, cookie.sequence, &reply, &error)) {
+            std::free(reply);
+            std::free(error);
+            break;
+        }
+        if (xcb_connection_has_error(xcb)) {
+            lost_ = true;
+            return WaitEnd::Lost;
+        }
+        if (waits_.signals && waits_.signals->Came()) return stalled_ = WaitEnd::Signalled;
+        if (!started_ && posix::MonotonicNow() >= deadline) return stalled_ = WaitEnd::TimedOut;
+        posix::Pollable* const watched[] = {&socket};
+        posix::WaitOnce(watched, waits_.signals, started_ ? std::nullopt : std::optional<TimeMs>(deadline));
+    }
+    // What came before the answer (errors of earlier requests among it)
+    // goes to Xlib, which hands errors to the traps.
+    XEventsQueued(display_, QueuedAfterReading);
+    return lost_ ? WaitEnd::Lost : WaitEnd::Answered;
+}
+
+std::optional<std::string> DisplayConnection::Stalled() const {
+    switch (stalled_) {
+    case WaitEnd::Answered: return std::nullopt;
+    case WaitEnd::Signalled: return "asked to end while waiting for the X server";
+    case WaitEnd::TimedOut:
+        return std::string("the X server of display '") + DisplayString(display_) + "' did not answer within " +
+               SecondsText(waits_.answer_limit_ms);
+    case WaitEnd::Lost: break;
+    }
+    return "the X server closed the connection";
+}
+
+DisplayConnection* DisplayConnection::Of(Display* display) {
+    const std::lock_guard<std::mutex> hold(OpenLock());
+    for (DisplayConnection* connection : OpenConnections())
+        if (connection->display_ == display) return connection;
+    return nullptr;
+}
+
+bool Sync(Display* display) {
+    if (DisplayConnection* connection = DisplayConnection::Of(display))
+        return connection->Sync() == DisplayConnection::WaitEnd::Answered;
+    XSync(display, False);
+    return true;
 }
 
 }  // namespace ui::x11

@@ -1,5 +1,7 @@
 #include "ui/backends/x11/error_trap.h"
 
+#include "ui/backends/x11/connection.h"
+
 namespace ui::x11 {
 namespace {
 
@@ -33,13 +35,12 @@ ErrorTrap::ErrorTrap(Display* display)
 ErrorTrap::~ErrorTrap() {
     // Errors of requests still on their way would otherwise land in an outer
     // trap (or nowhere) after this one is gone.
-    XSync(display_, False);
+    Sync(display_);
     innermost_trap = outer_;
 }
 
-bool ErrorTrap::Failed() {
-    XSync(display_, False);
-    return error_code_ != 0;
-}
+// A server that did not answer (or a signal that ended the wait) is a
+// failure too: what was asked may not have been done.
+bool ErrorTrap::Failed() { return !Sync(display_) || error_code_ != 0; }
 
 }  // namespace ui::x11

@@ -31,8 +31,9 @@ public:
     ErrorTrap(const ErrorTrap&) = delete;
     ErrorTrap& operator=(const ErrorTrap&) = delete;
 
-    // Waits until the server has handled every request made so far and
-    // tells whether one made since the trap was opened failed.
+    // Waits until the server has handled every request made so far (in the
+    // poll with the signals: connection.h) and tells whether one made since
+    // the trap was opened failed, or the server did not answer.
     bool Failed();
     // The first error's code (BadWindow, BadMatch, ...); 0 when none.
     int error_code() const { return error_code_; }

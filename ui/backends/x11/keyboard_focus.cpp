@@ -1,6 +1,7 @@
 #include "ui/backends/x11/keyboard_focus.h"
 
 #include <thread>
+#include "ui/backends/x11/connection.h"
 
 #include "ui/backends/x11/error_trap.h"
 
@@ -15,6 +16,7 @@ bool TakeKeyboard(Display* display, Window window, GrabRetry retry) {
         if (trap.Failed()) return false;
     }
     for (int attempt = 1;; ++attempt) {
+        if (!Sync(display)) return false;  // a grab waits for the server's answer
         const int status = XGrabKeyboard(display, window, False, GrabModeAsync, GrabModeAsync, CurrentTime);
         if (status == GrabSuccess) return true;
         const bool held_elsewhere = status == AlreadyGrabbed || status == GrabFrozen;

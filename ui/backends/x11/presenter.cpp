@@ -1,5 +1,6 @@
 #include "ui/backends/x11/presenter.h"
 
+#include "ui/backends/x11/connection.h"
 #include "ui/backends/x11/xlib.h"
 
 #include <bit>
@@ -21,7 +22,7 @@ int BitsPerPixelOfDepth(Display* display, int depth) {
 bool ServerHasSharedMemory(Display* display) {
     int major = 0, minor = 0;
     Bool pixmaps = False;
-    return XShmQueryExtension(display) && XShmQueryVersion(display, &major, &minor, &pixmaps);
+    return Sync(display) && XShmQueryExtension(display) && XShmQueryVersion(display, &major, &minor, &pixmaps);
 }
 
 constexpr int kNativeByteOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;

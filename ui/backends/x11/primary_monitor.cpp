@@ -1,5 +1,6 @@
 #include "ui/backends/x11/primary_monitor.h"
 
+#include "ui/backends/x11/connection.h"
 #include "ui/backends/x11/xlib.h"
 
 #include <memory>
@@ -21,13 +22,14 @@ struct CrtcInfoFree {
 // Primary outputs came with RandR 1.3.
 bool HasPrimaryOutputs(Display* display) {
     int event_base = 0, error_base = 0, major = 0, minor = 0;
-    if (!XRRQueryExtension(display, &event_base, &error_base)) return false;
+    if (!Sync(display) || !XRRQueryExtension(display, &event_base, &error_base)) return false;
     if (!XRRQueryVersion(display, &major, &minor)) return false;
     return major > 1 || (major == 1 && minor >= 3);
 }
 
 std::optional<Rect> PrimaryCrtcBounds(Display* display, Window root) {
     if (!HasPrimaryOutputs(display)) return std::nullopt;
+    if (!Sync(display)) return std::nullopt;
     const RROutput primary = XRRGetOutputPrimary(display, root);
     if (primary == None) return std::nullopt;
     const std::unique_ptr<XRRScreenResources, ScreenResourcesFree> resources(

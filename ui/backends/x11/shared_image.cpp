@@ -3,6 +3,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include "ui/backends/x11/connection.h"
 #include "ui/backends/x11/error_trap.h"
 
 namespace ui::x11 {
@@ -45,7 +46,7 @@ SharedImage::SharedImage(Display* display) : display_(display) {}
 SharedImage::~SharedImage() {
     if (attached_) {
         XShmDetach(display_, &segment_);
-        XSync(display_, False);  // the server lets go before the memory does
+        Sync(display_);  // the server lets go before the memory does (unless it does not answer)
     }
     if (segment_.shmaddr) shmdt(segment_.shmaddr);
     if (image_) {
@@ -57,7 +58,8 @@ SharedImage::~SharedImage() {
 void SharedImage::Put(Drawable drawable, GC gc, int x, int y, int width, int height) {
     XShmPutImage(display_, drawable, gc, image_, x, y, x, y, static_cast<unsigned>(width),
                  static_cast<unsigned>(height), False);
-    XSync(display_, False);
+    // The image is written again only once the server has read it.
+    Sync(display_);
 }
 
 }  // namespace ui::x11

@@ -1,6 +1,7 @@
 #include "ui/backends/x11/stage.h"
 
 #include <cstdio>
+#include "ui/backends/x11/connection.h"
 
 #include "ui/backends/x11/error_trap.h"
 #include "ui/backends/x11/primary_monitor.h"
@@ -29,7 +30,7 @@ base::Result<std::unique_ptr<Stage>> Stage::InWindow(Display* display, Window wi
     ErrorTrap trap(display);
     XSelectInput(display, window, StructureNotifyMask);
     XWindowAttributes attributes{};
-    const Status read = XGetWindowAttributes(display, window, &attributes);
+    const Status read = Sync(display) && XGetWindowAttributes(display, window, &attributes);
     if (trap.Failed() || !read) {
         std::snprintf(text, sizeof text, "no window 0x%lx on the display", window);
         return base::make_error(text);
@@ -57,9 +58,11 @@ std::unique_ptr<Stage> Stage::InOwnWindow(Display* display, int screen, Size siz
     XSetClassHint(display, window, &class_hint);
     auto stage = std::unique_ptr<Stage>(
         new Stage(display, window, screen, Rect::XYWH(0, 0, size.width, size.height), true, true));
-    stage->protocols_ = XInternAtom(display, "WM_PROTOCOLS", False);
-    stage->delete_request_ = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    XSetWMProtocols(display, window, &stage->delete_request_, 1);
+    if (Sync(display)) {
+        stage->protocols_ = XInternAtom(display, "WM_PROTOCOLS", False);
+        stage->delete_request_ = XInternAtom(display, "WM_DELETE_WINDOW", False);
+        XSetWMProtocols(display, window, &stage->delete_request_, 1);
+    }
     XMapWindow(display, window);
     return stage;
 }

@@ -1,6 +1,7 @@
 #include "ui/backends/x11/windows.h"
 
 #include <algorithm>
+#include "ui/backends/x11/connection.h"
 
 #include "ui/backends/x11/error_trap.h"
 #include "ui/backends/x11/keyboard_focus.h"
@@ -57,7 +58,7 @@ bool X11Windows::Reparent(Window window, Window parent) {
     if (parent == window) return false;
     ErrorTrap trap(display_);
     XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display_, parent, &attributes) || trap.Failed()) return false;
+    if (!Sync(display_) || !XGetWindowAttributes(display_, parent, &attributes) || trap.Failed()) return false;
     XReparentWindow(display_, window, parent, 0, 0);
     return !trap.Failed();  // the host may have gone between the check and here
 }
@@ -107,7 +108,7 @@ void X11Windows::ReleaseKeyboard(WindowHandle) {
 std::optional<Size> X11Windows::HostSize(WindowHandle host) {
     XWindowAttributes attributes{};
     ErrorTrap trap(display_);
-    if (!XGetWindowAttributes(display_, host, &attributes) || trap.Failed()) return std::nullopt;
+    if (!Sync(display_) || !XGetWindowAttributes(display_, host, &attributes) || trap.Failed()) return std::nullopt;
     return Size{attributes.width, attributes.height};
 }
 

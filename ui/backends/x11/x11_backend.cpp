@@ -1,5 +1,6 @@
 #include "ui/backends/x11/x11_backend.h"
 
+#include "ui/backends/x11/connection.h"
 #include "ui/backends/x11/density.h"
 #include "ui/backends/x11/error_trap.h"
 #include "ui/backends/x11/keys.h"
@@ -23,7 +24,7 @@ base::Result<std::unique_ptr<X11Backend>> X11Backend::Open(std::vector<std::stri
 
 base::Result<std::unique_ptr<X11Backend>> X11Backend::Open(std::vector<std::string> arguments,
                                                            const X11Options& options, const std::string& display_name) {
-    auto opened = DisplayConnection::Open(display_name);
+    auto opened = DisplayConnection::Open(display_name, DisplayConnection::Waits{options.end_signals, kAnswerLimitMs});
     if (!opened) return opened.error();
     std::unique_ptr<DisplayConnection> connection = std::move(opened).value();
     if (options.claim && !options.claim()) return base::make_error(kNotClaimed);
@@ -38,13 +39,20 @@ base::Result<std::unique_ptr<X11Backend>> X11Backend::Open(std::vector<std::stri
     case X11Options::StageKind::GivenWindow: {
         const bool root = options.stage == X11Options::StageKind::RootWindow;
         auto given = Stage::InWindow(d, root ? connection->root() : options.window);
+        if (auto stalled = connection->Stalled()) return base::make_error(*stalled);
         if (!given) return given.error();
         stage = std::move(given).value();
         break;
     }
     }
-    return std::unique_ptr<X11Backend>(
+    // A wait of the start that did not end with the server's answer (the
+    // server stopped answering, a signal came) ends the start.
+    if (auto stalled = connection->Stalled()) return base::make_error(*stalled);
+    std::unique_ptr<X11Backend> backend(
         new X11Backend(std::move(connection), std::move(stage), std::move(arguments), options));
+    if (auto stalled = backend->connection_->Stalled()) return base::make_error(*stalled);
+    backend->connection_->Started();
+    return backend;
 }
 
 X11Backend::X11Backend(std::unique_ptr<DisplayConnection> connection, std::unique_ptr<Stage> stage,
@@ -99,7 +107,7 @@ bool X11Backend::get_window_rect(WindowHandle window, Rect& rect) {
     Display* d = display();
     ErrorTrap trap(d);
     XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(d, window, &attributes)) return false;
+    if (!Sync(d) || !XGetWindowAttributes(d, window, &attributes)) return false;
     int x = 0, y = 0;
     Window child = None;
     if (!XTranslateCoordinates(d, window, stage_->window(), 0, 0, &x, &y, &child)) return false;
@@ -116,6 +124,7 @@ Point X11Backend::cursor_pos() {
     Window root = None, child = None;
     int root_x = 0, root_y = 0, x = 0, y = 0;
     unsigned int mask = 0;
+    if (!Sync(display())) return {};
     XQueryPointer(display(), stage_->window(), &root, &child, &root_x, &root_y, &x, &y, &mask);
     return {x - stage_->area().area().left, y - stage_->area().area().top};
 }
@@ -129,7 +138,7 @@ void X11Backend::set_pointer_hidden(WindowHandle window, bool hidden) {
 }
 
 void X11Backend::capture_pointer(WindowHandle window) {
-    if (!takes_input_ || !Ours(window)) return;
+    if (!takes_input_ || !Ours(window) || !Sync(display())) return;  // a grab waits for the server's answer
     XGrabPointer(display(), window, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
                  GrabModeAsync, None, None, CurrentTime);
 }
