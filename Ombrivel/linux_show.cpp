@@ -16,6 +16,7 @@
 #include "Ombrivel/linux_programs.h"
 #include "Ombrivel/ombrivel.h"
 #include "Ombrivel/show_lock.h"
+#include "Unit5/Unit5.h"
 #include "ui/backends/wayland/wayland_backend.h"
 #include "ui/backends/x11/x11_backend.h"
 
@@ -45,6 +46,18 @@ base::Result<std::unique_ptr<ui::posix::UnixBackend>> Open(WindowSystem system,
     auto backend = ui::x11::X11Backend::Open(arguments, options);
     if (!backend) return backend.error();
     return std::unique_ptr<ui::posix::UnixBackend>(std::move(backend).value());
+}
+
+// A preview's host that names no window ends the preview as it always
+// has (at once, status 0); one line says why.
+void SayWhenNoHost(ui::posix::UnixBackend& backend, const std::vector<std::string>& options) {
+    const std::string handle = options.size() > 1 ? options[1] : std::string();
+    // The handle read as the preview itself reads it (TForm5::PreviewInHost).
+    const auto host = static_cast<ui::WindowHandle>(static_cast<std::intptr_t>(_StrToInt(handle)));
+    ui::Rect bounds{};
+    if (!backend.get_window_rect(host, bounds))
+        std::fprintf(stderr, "ombrivel: no window 0x%lx on the display (/p %s): nothing to preview in\n",
+                     static_cast<unsigned long>(host), handle.c_str());
 }
 
 // The show on `backend` until it ends; 1, with one line, when the window
@@ -92,8 +105,12 @@ int RunShow(const std::vector<std::string>& arguments, ui::posix::TerminationSig
         auto backend = Open(system, arguments, end_signals, claim);
         if (end_signals.Came()) return 0;  // asked to end while the window system was opened
         if (shown_elsewhere) return 0;     // the show on this display runs already
-        if (backend) return Show(**backend);
-        failures += (failures.empty() ? "" : "; ") + backend.error().message;
+        if (!backend) {
+            failures += (failures.empty() ? "" : "; ") + backend.error().message;
+            continue;
+        }
+        if (plan->preview) SayWhenNoHost(**backend, options);
+        return Show(**backend);
     }
     if (plan->preview) std::fprintf(stderr, "ombrivel: a preview needs X11: %s\n", failures.c_str());
     else std::fprintf(stderr, "ombrivel: %s\n", failures.c_str());

@@ -78,9 +78,10 @@ xdotool mousemove 700 600
 sleep 1
 running && pass "keys and pointer moves end nothing" || fail "input over the preview ended the program"
 
-# The host goes away: so does the program.
+# The host goes away: so does the program, having had nothing to say.
 echo destroy >&7
 expect_exit_zero 2 "the host destroyed"
+[ -s "$WORK/ombrivel.err" ] && fail "a preview in a host said: $(cat "$WORK/ombrivel.err")"
 exec 7>&-
 wait "$HOST_PID" 2>/dev/null
 
