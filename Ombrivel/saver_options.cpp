@@ -45,6 +45,10 @@ base::Result<Options> ParseOptions(const std::vector<std::string>& args,
             value = name.substr(equals + 1);
             name = name.substr(0, equals);
         }
+        if (i == 0 && !value && name == "version") {
+            options.version = true;  // answered before anything else is looked at
+            return options;
+        }
         if (name == "window-id") {
             if (!value) {
                 if (i + 1 >= args.size()) return base::make_error("-window-id needs a window id");

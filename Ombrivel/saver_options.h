@@ -10,7 +10,8 @@
 //   -window         else: into a window of its own, for trying it out
 //
 // Every option may be written with one dash or two (XScreenSaver passes
-// --root), and -window-id=ID also works. Nothing here touches X.
+// --root), and -window-id=ID also works. -h or -help asks for the usage,
+// -version as the first argument for the version. Nothing here touches X.
 #pragma once
 
 #include <optional>
@@ -31,7 +32,8 @@ struct Target {
 
 struct Options {
     Target target;
-    bool help = false;  // -h, --help: print the usage and end with status 0
+    bool help = false;     // -h, --help: print the usage and end with status 0
+    bool version = false;  // -version, --version, first: print the version and end with status 0
 };
 
 // `args` without the program name; `xscreensaver_window` is the variable's

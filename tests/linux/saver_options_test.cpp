@@ -5,7 +5,6 @@
 
 namespace {
 
-using saver::Target;
 using Kind = saver::Target::Kind;
 
 struct Case {
@@ -79,11 +78,48 @@ TEST(SaverOptions, WrongCommandLinesAreRefusedWithTheReason) {
 }
 
 TEST(SaverOptions, HelpIsAskedWithEitherDashForm) {
-    for (const char* help : {"-h", "--help", "-help"}) {
+    for (const char* help : {"-h", "--help", "-help", "--h"}) {
         const auto parsed = saver::ParseOptions({help}, std::nullopt);
         ASSERT_TRUE(parsed) << help;
         EXPECT_TRUE(parsed->help) << help;
+        EXPECT_FALSE(parsed->version) << help;
     }
+}
+
+// The version is asked as the first argument, as the manual page says, with
+// either dash form; what follows it, and XSCREENSAVER_WINDOW, do not matter.
+TEST(SaverOptions, VersionIsAskedWithEitherDashFormAsTheFirstArgument) {
+    struct Asked {
+        std::vector<std::string> args;
+        std::optional<std::string> variable;
+    };
+    const Asked asked[] = {
+        {{"-version"}, std::nullopt},         {{"--version"}, std::nullopt},        {{"-version"}, "garbage"},
+        {{"-version", "-root"}, "0x2600007"}, {{"-version", "-fps"}, std::nullopt},
+    };
+    for (const Asked& a : asked) {
+        const auto parsed = saver::ParseOptions(a.args, a.variable);
+        ASSERT_TRUE(parsed) << a.args.front() << ": " << parsed.error().message;
+        EXPECT_TRUE(parsed->version) << a.args.front();
+        EXPECT_FALSE(parsed->help) << a.args.front();
+    }
+    struct Refused {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Refused refused[] = {
+        {{"-root", "-version"}, "unknown option: -version"},
+        {{"-version=1"}, "unknown option: -version=1"},
+    };
+    for (const Refused& r : refused) {
+        const auto parsed = saver::ParseOptions(r.args, std::nullopt);
+        ASSERT_FALSE(parsed) << r.says;
+        EXPECT_EQ(parsed.error().message, r.says);
+    }
+    // The show's own options never ask for it.
+    const auto shown = saver::ParseOptions({"-root"}, std::nullopt);
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->version);
 }
 
 }  // namespace

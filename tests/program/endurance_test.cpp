@@ -33,7 +33,7 @@ TEST(Endurance, ADayOfShowKeepsEverySlideOnTimeAndMemoryFlat) {
     ASSERT_GT(hour_bytes, 0);
     ASSERT_GT(day_bytes, 0);
 #if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's allocator keeps its own books
-    EXPECT_LE(day_bytes, hour_bytes + 64 * 1024)
+    EXPECT_LE(day_bytes, hour_bytes + 64LL * 1024)
         << "the program held " << hour_bytes << " bytes after an hour and " << day_bytes << " after a day";
 #endif
 }

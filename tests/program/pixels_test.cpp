@@ -137,5 +137,58 @@ TEST(Snapshots, AShowStartedMinimizedShowsNothingUntilRestored) {
             ASSERT_EQ(At(shot, x, y), At(slide2, x * 3840 / 320, y * 2160 / 180)) << x << "," << y;
 }
 
+// The contact sheet: three frames a row, each 480 x 270 (a 1920 x 1080
+// screen) with 8 px between them. A run cut short has the frames of what it
+// showed, the last one taken at its end.
+TEST(ContactSheet, HoldsAFrameOfEachPartOfTheShowThatWasSeen) {
+    const png::Image slide8 = Resource("slide8.png");
+    const Rgb background{24, 22, 32}, white{255, 255, 255}, slide8_corner = At(slide8, 0, 0);
+    struct Case {
+        const char* until;
+        std::uint32_t height;
+        Rgb second_frame;  // at the second cell's corner
+    };
+    const Case cases[] = {
+        {"", 842, slide8_corner},               // the splash and the eight slides
+        {"--until 30000", 564, slide8_corner},  // the splash and three slides
+        {"--until 3000", 286, slide8_corner},   // the splash, and Image8 at 3 s
+        {"--until 100", 286, background},       // the splash at 100 ms only
+    };
+    int count = 0;
+    for (const Case& c : cases) {
+        const std::string file = TempDir() + "/sheet" + std::to_string(count++) + ".png";
+        const SimResult r = RunSim(std::string("--contact-sheet ") + file + " " + c.until, "");
+        EXPECT_EQ(r.status, 0) << c.until << ": " << (r.lines.empty() ? "" : r.lines.back());
+        const png::Image sheet = Load(file);
+        ASSERT_EQ(sheet.width, 1472u) << c.until;
+        EXPECT_EQ(sheet.height, c.height) << c.until;
+        EXPECT_EQ(At(sheet, 8, 8), white) << c.until;  // the splash's corner
+        EXPECT_EQ(At(sheet, 8 + 480 - 1, 8 + 270 - 1), white) << c.until;
+        EXPECT_EQ(At(sheet, 8 + 488, 8), c.second_frame) << c.until;
+    }
+}
+
+// A run that showed nothing says so, and writes no sheet.
+TEST(ContactSheet, ARunThatShowedNothingSaysSo) {
+    struct Case {
+        std::string options, script;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--until 0", "", "no contact sheet: the run ended at 0 ms, before its first frame"},
+        {"", "wait 300\nkey a\n", "no contact sheet: the run ended at 300 ms, before its first frame"},
+    };
+    const std::string file = TempDir() + "/no-sheet.png", script = TempDir() + "/no-sheet.txt";
+    const std::string sheet_and_script = " --contact-sheet " + file + " --script " + script;
+    const std::string told = "ombrivel-sim: " + file + ": ";
+    for (const Case& c : cases) {
+        std::ofstream(script) << c.script;
+        const SimAnswer a = AskSim(c.options + sheet_and_script);
+        EXPECT_EQ(a.status, 2) << c.options;
+        EXPECT_EQ(a.err, std::vector<std::string>{told + c.says}) << c.options;
+        EXPECT_FALSE(std::ifstream(file).good()) << c.options;
+    }
+}
+
 }  // namespace
 }  // namespace test

@@ -58,28 +58,55 @@ std::string TempDir() {
     return dir.path;
 }
 
+namespace {
+
+int counter = 0;
+
+void ReadLines(FILE* from, std::vector<std::string>& lines) {
+    std::array<char, 4096> buffer{};
+    std::string line;
+    while (std::fgets(buffer.data(), buffer.size(), from)) {
+        line += buffer.data();
+        if (!line.empty() && line.back() == '\n') {
+            line.pop_back();
+            lines.push_back(line);
+            line.clear();
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+}
+
+// Runs `command` through the shell; its standard output becomes `lines`.
+int RunCommand(const std::string& command, std::vector<std::string>& lines) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    ReadLines(pipe, lines);
+    const int raw = pclose(pipe);
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+}  // namespace
+
 SimResult RunSim(const std::string& options, const std::string& script, const std::string& args) {
-    static int counter = 0;
     const std::string script_file = TempDir() + "/script" + std::to_string(counter++) + ".txt";
     std::ofstream(script_file) << script;
     const std::string command =
         std::string(OMBRIVEL_SIM) + " " + options + " --script " + script_file + " -- " + args + " 2>&1";
     SimResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer{};
-    std::string line;
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) {
-        line += buffer.data();
-        if (!line.empty() && line.back() == '\n') {
-            line.pop_back();
-            result.lines.push_back(line);
-            line.clear();
-        }
-    }
-    const int raw = pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.status = RunCommand(command, result.lines);
     return result;
+}
+
+SimAnswer AskSim(const std::string& command_line) {
+    const std::string err_file = TempDir() + "/stderr" + std::to_string(counter++) + ".txt";
+    SimAnswer answer;
+    answer.status =
+        RunCommand("timeout 30 " + std::string(OMBRIVEL_SIM) + " " + command_line + " 2>" + err_file, answer.out);
+    if (FILE* err = std::fopen(err_file.c_str(), "r")) {
+        ReadLines(err, answer.err);
+        std::fclose(err);
+    }
+    return answer;
 }
 
 }  // namespace test

@@ -21,6 +21,16 @@ struct SimResult {
 // `options` go before "--", `args` after it; `script` is fed on standard input.
 SimResult RunSim(const std::string& options, const std::string& script, const std::string& args = "");
 
+// The runner's answer to a command line of its own, given as a shell reads
+// it after the program's name ("--script - < DIR" redirects): what it
+// printed on each stream and its status, 124 when it was still running
+// after 30 seconds.
+struct SimAnswer {
+    std::vector<std::string> out, err;
+    int status = -1;
+};
+SimAnswer AskSim(const std::string& command_line);
+
 // A temporary directory for snapshots, removed at exit.
 std::string TempDir();
 

@@ -1,12 +1,14 @@
 // ombrivel-sim: runs the real program on the headless backend, driven by a
 // script in virtual time, and traces what it does. For tests, for
 // debugging, and for watching the show without a screen.
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include "Ombrivel/ombrivel.h"
 #include "held_memory.h"
@@ -24,15 +26,19 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-bool ReadScript(const std::string& name, std::string& out) {
-    if (name == "-") {
-        out.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return true;
-    }
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+// The script's text, from the file named or from standard input ("-"),
+// read alike: a folder is no script either way.
+base::Result<std::string> ReadScript(const std::string& name) {
+    std::FILE* file = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
+    if (!file) return base::make_error("cannot read script " + name + ": " + std::strerror(errno));
+    std::string text;
+    std::array<char, 65536> buffer{};
+    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0;)
+        text.append(buffer.data(), got);
+    const int error = std::ferror(file) ? errno : 0;
+    if (file != stdin) std::fclose(file);
+    if (error) return base::make_error("cannot read script " + name + ": " + std::strerror(error));
+    return text;
 }
 
 std::string WithoutPng(const std::string& file) {
@@ -45,9 +51,10 @@ namespace {
 
 int Run(int argc, char** argv) {
     auto options = sim::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (!options) {
-        std::fputs(sim::kUsage, stderr);
-        return options.error().message.empty() ? 0 : Fail(options.error().message);
+    if (!options) return Fail(options.error().message);
+    if (options->help) {
+        std::fputs(sim::kUsage, stdout);
+        return 0;
     }
 
     ui::headless::Config config;
@@ -68,9 +75,9 @@ int Run(int argc, char** argv) {
 
     sim::Script script;
     if (!options->script.empty()) {
-        std::string text;
-        if (!ReadScript(options->script, text)) return Fail("cannot read script " + options->script);
-        auto parsed = sim::ParseScript(text, runner.Pointer());
+        auto text = ReadScript(options->script);
+        if (!text) return Fail(text.error().message);
+        auto parsed = sim::ParseScript(*text, runner.Pointer());
         if (!parsed) return Fail(parsed.error().message);
         script = std::move(parsed).value();
     }
@@ -102,13 +109,20 @@ int Run(int argc, char** argv) {
         }
     }
 
-    // The contact sheet: the splash, then one frame in the middle of each slide's ten seconds.
+    // The contact sheet: the splash, then one frame in the middle of each
+    // slide's ten seconds. A run that ends sooner has a frame of each part of
+    // the show it reached, the last one taken at its end.
     std::vector<ui::Bitmap> frames;
     ui::TimeMs end = options->until.value_or(script.end);
     if (!options->contact_sheet.empty()) {
-        runner.At(500, [&] { frames.push_back(runner.Snapshot()); });
-        for (int i = 0; i < 8; ++i) runner.At(5000 + 10000 * i, [&] { frames.push_back(runner.Snapshot()); });
         if (!options->until) end = std::max<ui::TimeMs>(end, 75001);
+        struct Part {
+            ui::TimeMs from, middle;
+        };
+        std::vector<Part> parts{{0, 500}, {1000, 5000}};  // the splash's second, then Image8 until 10 s
+        for (ui::TimeMs from = 10000; from < 80000; from += 10000) parts.push_back({from, from + 5000});
+        for (const Part& part : parts)
+            if (part.from < end) runner.At(std::min(part.middle, end), [&] { frames.push_back(runner.Snapshot()); });
     }
     runner.Stop(end);
 
@@ -116,6 +130,9 @@ int Run(int argc, char** argv) {
     trace.Exit(status);
 
     if (!options->contact_sheet.empty()) {
+        if (frames.empty())
+            return Fail(options->contact_sheet + ": no contact sheet: the run ended at " +
+                        std::to_string(runner.now()) + " ms, before its first frame");
         if (auto r = sim::WritePng(options->contact_sheet, sim::ContactSheet(frames, 3, 480)); !r)
             return Fail(options->contact_sheet + ": " + r.error().message);
     }

@@ -2,11 +2,16 @@
 
 #include <charconv>
 
+#include "script.h"
+
 namespace sim {
 
+static_assert(kLongestRun == 604800000, "the usage says the longest run");
 const char* const kUsage =
     "usage: ombrivel-sim [--screen WxH] [--dpi N] [--pointer X,Y] [--host WxH] [--start maximized|minimized]\n"
-    "                    [--script FILE|-] [--until MS] [--contact-sheet FILE.png] [-- ARGS...]\n";
+    "                    [--script FILE|-] [--until MS] [--contact-sheet FILE.png] [-- ARGS...]\n"
+    "A run lasts at most 604800000 ms (7 days) of virtual time: --until MS, and the waits and busy times\n"
+    "of the script added up.\n";
 
 namespace {
 
@@ -31,7 +36,11 @@ base::Result<Options> ParseOptions(const std::vector<std::string>& args) {
             o.program_args.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
             break;
         }
-        if (i + 1 >= args.size()) return base::make_error(a == "--help" ? "" : "missing value or unknown option: " + a);
+        if (a == "--help") {
+            o.help = true;
+            return o;
+        }
+        if (i + 1 >= args.size()) return base::make_error("missing value or unknown option: " + a);
         const std::string& v = args[++i];
         long long x = 0, y = 0;
         if (a == "--screen") {
@@ -56,7 +65,8 @@ base::Result<Options> ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--script") {
             o.script = v;
         } else if (a == "--until") {
-            if (!ParseInt(v, x) || x < 0) return base::make_error("--until expects milliseconds");
+            if (!ParseInt(v, x) || x < 0 || x > kLongestRun)
+                return base::make_error("--until expects milliseconds, at most " + LongestRunText());
             o.until = x;
         } else if (a == "--contact-sheet") {
             o.contact_sheet = v;

@@ -21,10 +21,13 @@ struct Options {
     std::optional<ui::TimeMs> until;
     std::string contact_sheet;              // write a contact sheet of the show here
     std::vector<std::string> program_args;  // after "--"
+    bool help = false;                      // --help: the usage on standard output, and nothing else
 };
 
+// An error's message is one line, saying what was wrong.
 base::Result<Options> ParseOptions(const std::vector<std::string>& args);
 
+// The usage, and the longest run (kLongestRun).
 extern const char* const kUsage;
 
 }  // namespace sim

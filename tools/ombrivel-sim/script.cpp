@@ -21,6 +21,10 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
+std::string LongestRunText() {
+    return std::to_string(kLongestRun) + " ms (" + std::to_string(kLongestRun / (24LL * 60 * 60 * 1000)) + " days)";
+}
+
 int KeyByName(const std::string& name) {
     const std::string n = Lower(name);
     if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') return ui::vk::KeyA + (n[0] - 'a');
@@ -68,6 +72,7 @@ base::Result<Script> ParseScript(std::string_view text, ui::Point start_pointer)
         command.at = t;
         if (cmd == "wait" || cmd == "busy") {
             if (w.size() != 2 || !number(1, a) || a < 0) return fail(cmd + " expects milliseconds");
+            if (a > kLongestRun - t) return fail(cmd + " ends past " + LongestRunText() + ", the longest run");
             if (cmd == "busy") {
                 command.kind = Command::Kind::Busy;
                 command.duration = a;

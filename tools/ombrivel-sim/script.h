@@ -11,6 +11,8 @@
 //   destroy-host        the preview host window goes away
 //   restore             the user restores the minimized program (its taskbar button)
 //   memory              a trace line "MS memory BYTES": what the program holds then
+//
+// The waits and busy times add up to at most kLongestRun, a week.
 #pragma once
 
 #include <string>
@@ -32,6 +34,14 @@ struct Command {
     ui::TimeMs duration = 0;
     std::string file;  // Snapshot
 };
+
+// The longest run, in virtual milliseconds: a week. --until and the times a
+// script adds up reach at most this far, so every run ends and no sum of
+// them overflows.
+constexpr ui::TimeMs kLongestRun = 7LL * 24 * 60 * 60 * 1000;
+
+// "604800000 ms (7 days)", as the usage and the errors say it.
+std::string LongestRunText();
 
 struct Script {
     std::vector<Command> commands;  // in time order
