@@ -1,5 +1,8 @@
 #include "Ombrivel/gnu_questions.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "Ombrivel/version.h"
 
 namespace ombrivel {
@@ -29,5 +32,15 @@ const char* const kShowHelp =
     "at a time on a display. For screensaver daemons: ombrivel-saver.\n"
     "Exit status: 0 when the show ends; 1 when nothing could show it; 2 for\n"
     "a wrong OMBRIVEL_BACKEND. See man ombrivel.\n";
+
+int Answer(std::string_view program, std::string_view answer, std::FILE* out, std::FILE* errors) {
+    errno = 0;
+    const bool written = std::fwrite(answer.data(), 1, answer.size(), out) == answer.size() && std::fflush(out) == 0;
+    if (written) return 0;
+    const int error = errno;
+    std::fprintf(errors, "%.*s: write error%s%s\n", static_cast<int>(program.size()), program.data(), error ? ": " : "",
+                 error ? std::strerror(error) : "");
+    return 1;
+}
 
 }  // namespace ombrivel

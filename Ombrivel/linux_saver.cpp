@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Ombrivel/gnu_questions.h"
 #include "Ombrivel/linux_programs.h"
 #include "Ombrivel/ombrivel.h"
 #include "Ombrivel/saver_options.h"
@@ -30,10 +31,8 @@ int RunSaver(const std::vector<std::string>& arguments, ui::posix::TerminationSi
         std::fprintf(stderr, "ombrivel-saver: %s; %s\n", parsed.error().message.c_str(), saver::kUsage);
         return 2;
     }
-    if (parsed->help) {
-        std::printf("%s\n", saver::kUsage);
-        return 0;
-    }
+    if (parsed->version) return Answer("ombrivel-saver", VersionAnswer("ombrivel-saver"));
+    if (parsed->help) return Answer("ombrivel-saver", std::string(saver::kUsage) + "\n");
 
     ui::x11::X11Options options;
     options.takes_input = false;

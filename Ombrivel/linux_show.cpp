@@ -3,8 +3,8 @@
 // system to show on, one line says so and the program ends with status 1;
 // so does a show the window system ends for a fault (a request it refused,
 // memory for a frame it could not have); a wrong OMBRIVEL_BACKEND ends it
-// with status 2; --help and --version answer and end with 0
-// (gnu_questions.h). A second show on a display where one runs ends at once,
+// with status 2 (--help and --version are answered before: main_linux.cpp,
+// gnu_questions.h). A second show on a display where one runs ends at once,
 // with status 0 (show_lock.h); a preview is not a show and takes no lock.
 #include <cstdio>
 #include <cstdlib>
@@ -77,10 +77,6 @@ int RunShow(const std::vector<std::string>& arguments, ui::posix::TerminationSig
     // The command line after the program name (a process may be started with none at all).
     const std::vector<std::string> options(arguments.empty() ? arguments.end() : arguments.begin() + 1,
                                            arguments.end());
-    if (AskedOf(options) == Question::Help) {
-        std::fputs(kShowHelp, stdout);
-        return 0;
-    }
     const auto plan = ChooseBackend(Variable("OMBRIVEL_BACKEND"), Variable("WAYLAND_DISPLAY"), options);
     if (!plan) {
         std::fprintf(stderr, "ombrivel: %s\n", plan.error().message.c_str());

@@ -9,6 +9,7 @@
 
 #include "Ombrivel/gnu_questions.h"
 #include "Ombrivel/linux_programs.h"
+#include "ui/backends/posix/standard_streams.h"
 
 namespace {
 
@@ -20,13 +21,26 @@ int Run(int argc, char** argv) {
     const std::vector<std::string> arguments(argv, argv + argc);
     std::string_view name = arguments.empty() ? std::string_view() : std::string_view(arguments.front());
     name = name.substr(name.find_last_of('/') == std::string_view::npos ? 0 : name.find_last_of('/') + 1);
+    const std::string program(name.empty() ? "ombrivel" : name);
+    const bool saver = name == "ombrivel-saver";
     const std::vector<std::string> options(arguments.empty() ? arguments.end() : arguments.begin() + 1,
                                            arguments.end());
-    if (ombrivel::AskedOf(options) == ombrivel::Question::Version) {
-        std::fputs(ombrivel::VersionAnswer(name.empty() ? "ombrivel" : name).c_str(), stdout);
-        return 0;
+    // The answers need nothing of what follows; standard output is still as
+    // the program was given it, closed or not.
+    const ombrivel::Question asked = ombrivel::AskedOf(options);
+    if (asked == ombrivel::Question::Version) return ombrivel::Answer(program, ombrivel::VersionAnswer(program));
+    if (asked == ombrivel::Question::Help && !saver) return ombrivel::Answer(program, ombrivel::kShowHelp);
+
+    // The show's warnings go to standard error, whoever reads it, if anyone.
+    ui::posix::FillClosedStandardError();
+    ui::posix::IgnoreBrokenPipes();
+    // A show deaf to SIGTERM would have to be killed: none starts.
+    if (!end_signals.Armed()) {
+        std::fprintf(stderr, "%s: cannot watch for SIGTERM, SIGINT and SIGHUP: %s\n", program.c_str(),
+                     end_signals.Problem().c_str());
+        return 1;
     }
-    if (name == "ombrivel-saver") return ombrivel::RunSaver(arguments, end_signals);
+    if (saver) return ombrivel::RunSaver(arguments, end_signals);
     return ombrivel::RunShow(arguments, end_signals);
 }
 

@@ -42,7 +42,7 @@ std::string X11DisplayKey(const std::optional<std::string>& x_display, const std
 
 std::string WaylandDisplayKey(const std::optional<std::string>& wayland_display,
                               const std::optional<std::string>& runtime_dir) {
-    const std::string name = wayland_display && !wayland_display->empty() ? *wayland_display : "wayland-0";
+    std::string name = wayland_display && !wayland_display->empty() ? *wayland_display : "wayland-0";
     if (name.front() != '/') return name;
     if (runtime_dir && !runtime_dir->empty()) {
         std::string folder = *runtime_dir;

@@ -10,6 +10,7 @@
 #include "idle/options.h"
 #include "idle/setup.h"
 #include "idle/watch_loop.h"
+#include "ui/backends/posix/standard_streams.h"
 #include "ui/backends/posix/termination_signals.h"
 
 namespace {
@@ -24,14 +25,21 @@ int Run(int argc, char** argv) {
         std::cerr << "ombrivel-idle: " << options.error().message << std::endl;
         return 2;
     }
-    switch (options->command) {
-    case idle::Command::Help: std::fputs(idle::kHelp, stdout); return 0;
-    case idle::Command::Version: std::fputs(ombrivel::VersionAnswer("ombrivel-idle").c_str(), stdout); return 0;
-    case idle::Command::Enable: return idle::Enable(*options, end_signals);
-    case idle::Command::Disable: return idle::Disable(end_signals);
-    case idle::Command::Status: return idle::Status(*options, end_signals);
-    case idle::Command::Watch: break;
+    if (options->command == idle::Command::Help) return ombrivel::Answer("ombrivel-idle", idle::kHelp);
+    if (options->command == idle::Command::Version)
+        return ombrivel::Answer("ombrivel-idle", ombrivel::VersionAnswer("ombrivel-idle"));
+    // A watcher's own lines go to standard error, whoever reads it; one
+    // deaf to SIGTERM would have to be killed, with the show it started.
+    ui::posix::FillClosedStandardError();
+    ui::posix::IgnoreBrokenPipes();
+    if (!end_signals.Armed()) {
+        std::cerr << "ombrivel-idle: cannot watch for SIGTERM, SIGINT and SIGHUP: " << end_signals.Problem()
+                  << std::endl;
+        return 1;
     }
+    if (options->command == idle::Command::Enable) return idle::Enable(*options, end_signals);
+    if (options->command == idle::Command::Disable) return idle::Disable(end_signals);
+    if (options->command == idle::Command::Status) return idle::Status(*options, end_signals);
     return idle::Watch(*options, end_signals);
 }
 

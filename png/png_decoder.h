@@ -30,6 +30,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "base/result.h"
@@ -63,6 +64,12 @@ base::Result<Image> decode(std::span<const std::uint8_t> file, const DecodeOptio
 // without asking the system for new memory (as a caller of libpng hands it
 // the rows to fill). On error `image` is left empty (0 x 0), its memory kept.
 base::Result<void> decode_into(std::span<const std::uint8_t> file, Image& image, const DecodeOptions& options = {});
+
+// Whether `error`, from decode(), says that memory ran out, and then the
+// bytes of the block the system refused (0 where that was the inflater's
+// own state, whose size is not known); nothing for any other error. Such a
+// file may be sound: it was not read to its end.
+std::optional<std::size_t> memory_refused(const base::Error& error);
 
 // The inflater behind decode() in this library: "libdeflate" or "zlib".
 const char* inflater_name();

@@ -30,7 +30,8 @@ MadeObject MakeImage(Form& form, const layout::Item& item, const ItemContext& co
     if (item.picture_mode == layout::PictureMode::Stretch) image->SetStretch(true);
     if (context.picture) {
         if (context.picture->ok()) image->SetPicture(std::move(*context.picture).value());
-        else context.report(item.name + ": damaged picture: " + context.picture->error().message);
+        else if (!png::memory_refused(context.picture->error()))  // the loader tells those, all at once
+            context.report(item.name + ": damaged picture: " + context.picture->error().message);
     }
     return image;
 }

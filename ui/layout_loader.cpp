@@ -1,5 +1,7 @@
 #include "ui/layout_loader.h"
 
+#include <cstdio>
+
 #include "base/parallel_for.h"
 #include "layout/binary_format.h"
 #include "ui/application.h"
@@ -25,6 +27,41 @@ std::vector<base::Result<png::Image>> LayoutLoader::DecodePictures(const layout:
     });
     return results;
 }
+
+namespace {
+
+// "189.9 MiB".
+std::string Mebibytes(std::size_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    return text;
+}
+
+// The pictures of a layout that memory ran out for.
+struct MemoryShortfall {
+    // Counts the picture of item `name` when `error` says memory ran out.
+    void Add(const std::string& name, const base::Error& error) {
+        const auto bytes = png::memory_refused(error);
+        if (!bytes) return;  // damage, told by the picture's own control
+        pictures += (pictures.empty() ? "" : ", ") + name;
+        ++count;
+        asked += *bytes;
+        if (*bytes == 0) size_unknown = true;
+    }
+
+    std::string Text() const {
+        std::string text = "out of memory for " + std::to_string(count) + (count == 1 ? " picture" : " pictures");
+        if (asked > 0) text += std::string(size_unknown ? " (at least " : " (") + Mebibytes(asked) + " asked for)";
+        return text + ": " + pictures + (count == 1 ? " stays empty" : " stay empty");
+    }
+
+    std::string pictures;  // their items' names, in layout order
+    int count = 0;
+    std::size_t asked = 0;      // the bytes their refused blocks asked for
+    bool size_unknown = false;  // some asked for an amount not known
+};
+
+}  // namespace
 
 void LayoutLoader::Report(const std::string& message) {
     form_.application().ShowException("Layout " + resource_ + ": " + message);
@@ -79,10 +116,12 @@ void LayoutLoader::CreateItems(const layout::Layout& layout, int dpi, std::vecto
     context.dpi = dpi;
     context.font_height = form_.FontHeight();
     context.report = [this](const std::string& problem) { Report(problem); };
+    MemoryShortfall shortfall;
     for (std::size_t i = 1; i < layout.items.size(); ++i) {
         const layout::Item& item = layout.items[i];
         const bool has_picture = item.kind == layout::Kind::Picture && !item.picture.empty();
         context.picture = has_picture ? &pictures[next_picture++] : nullptr;
+        if (context.picture && !context.picture->ok()) shortfall.Add(item.name, context.picture->error());
         auto made = MakeFromLayout(form_, item, context);
         if (!made) {
             Report(item.name + ": a second window item");
@@ -92,6 +131,7 @@ void LayoutLoader::CreateItems(const layout::Layout& layout, int dpi, std::vecto
         BindEvents(object, item);
         SetField(object);
     }
+    if (!shortfall.pictures.empty()) Report(shortfall.Text());
 }
 
 void LayoutLoader::BindEvents(Object& object, const layout::Item& item) {

@@ -11,7 +11,9 @@
 // leaves its control empty, a handler name the form does not have leaves
 // the event unbound, and a control the form expects but the layout lacks
 // (or holds as another kind) is made empty in its place, so no handler ever
-// meets an unset field. Each problem is reported once.
+// meets an unset field. Each problem is reported once. Memory running out
+// while the pictures decode is no picture's fault: one report for the
+// layout names the pictures left empty and the memory they asked for.
 #pragma once
 
 #include <set>

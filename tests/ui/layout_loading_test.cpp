@@ -1,7 +1,12 @@
 // Loading a window's layout: density scaling, binding by name, and what a
 // damaged layout does.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <stdexcept>
 
 #include "harness.h"
@@ -88,6 +93,75 @@ TEST(LayoutErrors, ADamagedPictureLeavesItsControlEmptyAndLosesNothingElse) {
     EXPECT_TRUE(h.main->Timer1->NextDue().has_value());
     h.RunUntil(150);
     EXPECT_EQ(journal().lines.back(), "tick 100");
+}
+
+// A PNG that says it is 8192 x 8192 pixels of 8-bit RGB: its decode asks
+// for 8192 rows of 1 + 8192 * 3 bytes first, before it reads the image data
+// (here not a picture's: with memory enough it is a damaged picture).
+std::vector<std::uint8_t> LargePictureHeader() {
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const auto chunk = [&png](const char* type, std::vector<std::uint8_t> data) {
+        for (int shift : {24, 16, 8, 0}) png.push_back(static_cast<std::uint8_t>(data.size() >> shift));
+        std::vector<std::uint8_t> summed(type, type + 4);
+        summed.insert(summed.end(), data.begin(), data.end());
+        png.insert(png.end(), summed.begin(), summed.end());
+        std::uint32_t crc = 0xffffffff;
+        for (std::uint8_t byte : summed) {
+            crc ^= byte;
+            for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320 & (0 - (crc & 1)));
+        }
+        crc = ~crc;
+        for (int shift : {24, 16, 8, 0}) png.push_back(static_cast<std::uint8_t>(crc >> shift));
+    };
+    chunk("IHDR", {0, 0, 0x20, 0, 0, 0, 0x20, 0, 8, 2, 0, 0, 0});
+    chunk("IDAT", {0x78, 0x9c, 0x63, 0x60, 0, 0, 0, 1});
+    chunk("IEND", {});
+    return png;
+}
+
+// The bytes of address space the process holds now.
+std::uint64_t AddressSpaceNow() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
+    return 0;
+}
+
+// Three pictures of 192 MiB each, loaded with room for the rest of the
+// start but not for one of them; the exit status says how it went.
+int LoadShortOfMemory() {
+    Harness h;
+    h.resources.Add("TMAIN",
+                    MainLayout() +
+                        "picture Image2\n  bounds 0 0 4 2\n  picture big.png\n"
+                        "picture Image3\n  bounds 0 0 4 2\n  picture big.png\n",
+                    {{"pic.png", LargePictureHeader()}, {"big.png", LargePictureHeader()}});
+    rlimit bound{};
+    bound.rlim_cur = AddressSpaceNow() + (std::uint64_t{64} << 20);
+    bound.rlim_max = RLIM_INFINITY;
+    if (setrlimit(RLIMIT_AS, &bound) != 0) return 2;
+    h.Start();
+    const std::string expected =
+        "Layout TMAIN: out of memory for 3 pictures (576.0 MiB asked for): Image1, Image2, Image3 stay empty.";
+    if (h.backend.Errors().size() != 1 || h.backend.Errors()[0].text != expected) {
+        for (const auto& error : h.backend.Errors()) std::fprintf(stderr, "reported: %s\n", error.text.c_str());
+        return 1;
+    }
+    h.RunUntil(150);
+    return !h.main->Image1->HasPicture() && journal().lines.back() == "tick 100" ? 0 : 3;
+}
+
+// Memory running out while the pictures decode is not damage: one report
+// for all the pictures it left empty, saying how much they asked for, and
+// the window goes on without them. In a child process with its address
+// space bounded, so that the system really refuses the memory.
+TEST(LayoutErrorsDeathTest, MemoryRunningOutForThePicturesIsOneReportSayingSo) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the bound allows";
+#else
+    EXPECT_EXIT(_exit(LoadShortOfMemory()), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST(LayoutErrors, AMissingOrDamagedResourceStillGivesEveryField) {

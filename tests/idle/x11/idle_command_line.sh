@@ -88,6 +88,27 @@ else
     done
     echo "ok: no session: $ERR"
 fi
+# Without a descriptor for the termination signals' pipe the watcher would
+# be deaf to SIGTERM: it says so and ends with status 1.
+timeout 5 bash -c 'for fd in /proc/$$/fd/*; do fd=${fd##*/}; [ "$fd" -gt 2 ] && eval "exec $fd>&-"; done
+                   ulimit -n 4 && exec "$0" --after 1s' "$IDLE" >"$WORK/out" 2>"$WORK/err"
+status=$?
+if [ "$status" -eq 1 ] && [ "$(cat "$WORK/err")" = "ombrivel-idle: cannot watch for SIGTERM, SIGINT and SIGHUP: no file descriptor left (ulimit -n is 4)" ]; then
+    echo "ok: ulimit -n 4: one line, status 1"
+else
+    fail "ulimit -n 4: status $status, said '$(cat "$WORK/err")'"
+fi
+# Its error line into a pipe whose reader is gone is lost, and no signal
+# ends it: it ends with its own status (1: no session).
+(
+    sleep 0.3  # the reader is gone by then
+    timeout 5 "$IDLE" --after 1s 2>&1 >/dev/null
+    echo $? >"$WORK/status"
+) | true
+status=$(cat "$WORK/status")
+[ "$status" -eq 1 ] && echo "ok: a standard error without reader: status 1" ||
+    fail "a standard error without reader: status $status (141 is SIGPIPE)"
+
 # The desktop's own blanking that would come first, as --status says it:
 # GNOME's Screen Blank from gsettings (its default, five minutes, as the
 # show's default), left out where gsettings cannot answer for GNOME.

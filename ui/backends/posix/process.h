@@ -1,5 +1,7 @@
 // What a Unix backend tells of its process: the command line it was given
-// (program path first) and errors, each as one line on standard error.
+// (program path first) and errors, each as one line on standard error,
+// which may be anything or nothing at all: a pipe whose reader is gone (the
+// daemon that started the show went away), or closed (standard_streams.h).
 #pragma once
 
 #include <string>

@@ -1,9 +1,11 @@
 #include "ui/backends/posix/termination_signals.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace ui::posix {
 namespace {
@@ -57,6 +59,25 @@ void Uninstall() {
     }
 }
 
+// Moves each end of the pipe `ends` that took the number of a closed
+// standard descriptor above them. False, with errno set and the pipe
+// closed, when no number is left there.
+bool AboveStandardDescriptors(int (&ends)[2]) {
+    int error = 0;
+    for (int& end : ends) {
+        if (end > STDERR_FILENO) continue;
+        const int moved = fcntl(end, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        if (moved < 0) error = errno;
+        close(end);
+        end = moved;
+    }
+    if (error == 0) return true;
+    for (const int end : ends)
+        if (end >= 0) close(end);
+    errno = error;
+    return false;
+}
+
 }  // namespace
 
 TerminationSignals::TerminationSignals() {
@@ -64,7 +85,8 @@ TerminationSignals::TerminationSignals() {
         if (signal_pipes[i] < 0) slot_ = i;
     if (slot_ < 0) return;
     int ends[2];
-    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0 || !AboveStandardDescriptors(ends)) {
+        error_ = errno;
         slot_ = -1;
         return;
     }
@@ -80,6 +102,19 @@ TerminationSignals::~TerminationSignals() {
     if (--live_instances == 0) Uninstall();
     close(read_end_);
     close(write_end_);
+}
+
+std::string TerminationSignals::Problem() const {
+    if (Armed()) return "";
+    if (error_ == 0) return "more than " + std::to_string(kSlots) + " watchers at once";
+    if (error_ == EMFILE) {
+        rlimit limit{};
+        if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+            return "no file descriptor left (ulimit -n is " + std::to_string(limit.rlim_cur) + ")";
+        return "no file descriptor left";
+    }
+    if (error_ == ENFILE) return "the system has no file descriptor left";
+    return std::strerror(error_);
 }
 
 bool TerminationSignals::Came() {

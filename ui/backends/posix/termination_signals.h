@@ -12,9 +12,14 @@
 // a handler someone else installed stays theirs. Several instances may live
 // at once; each has its own pipe and every one of them hears every signal.
 // When the last one goes, the actions they replaced come back.
+//
+// The pipe never takes the number of a standard descriptor that was closed
+// when it was made: what the program writes there fails as it should,
+// instead of landing in the pipe as if a signal had come.
 #pragma once
 
 #include <csignal>
+#include <string>
 
 namespace ui::posix {
 
@@ -29,6 +34,9 @@ public:
     // (no pipe could be made, or too many instances live at once).
     int fd() const { return read_end_; }
     bool Armed() const { return read_end_ >= 0; }
+    // Why this instance is not armed, as the end of a line ("no file
+    // descriptor left (ulimit -n is 4)"); "" when it is.
+    std::string Problem() const;
     // Whether a signal came and was not yet taken. Once it answers true it
     // keeps doing so: a program asked to end stays asked.
     bool Came();
@@ -40,6 +48,7 @@ private:
     int slot_ = -1;
     int read_end_ = -1;
     int write_end_ = -1;
+    int error_ = 0;  // errno of the pipe that could not be made; 0 for no free slot
     bool came_ = false;
 };
 

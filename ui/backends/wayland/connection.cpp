@@ -86,9 +86,11 @@ base::Result<std::unique_ptr<DisplayConnection>> DisplayConnection::Open(const s
     wl_log_set_handler_client(&KeepLibraryMessage);
     wl_display* display = wl_display_connect(name.empty() ? nullptr : name.c_str());
     if (!display) {
+        const int error = errno;
         const char* shown = name.empty() ? std::getenv("WAYLAND_DISPLAY") : name.c_str();
         return base::make_error(std::string("cannot connect to the Wayland compositor '") +
-                                (shown ? shown : "wayland-0") + "'");
+                                (shown ? shown : "wayland-0") + "'" +
+                                (error == EMFILE ? ": no file descriptor left" : ""));
     }
     std::unique_ptr<DisplayConnection> connection(new DisplayConnection(display, waits));
     connection->registry_ = wl_display_get_registry(display);

@@ -56,7 +56,8 @@ std::vector<DisplayConnection*>& OpenConnections() {
 // last of them.
 struct Connecting {
     std::atomic<Display*> display{nullptr};
-    int done[2] = {-1, -1};  // the thread writes a byte into [1] when XOpenDisplay has returned
+    std::atomic<int> error{0};  // errno of a failed XOpenDisplay (it is the thread's own)
+    int done[2] = {-1, -1};     // the thread writes a byte into [1] when XOpenDisplay has returned
     ~Connecting() {
         for (const int end : done)
             if (end >= 0) close(end);
@@ -79,7 +80,9 @@ base::Result<std::unique_ptr<DisplayConnection>> DisplayConnection::Open(const s
         return base::make_error(errno == EMFILE ? "cannot open display '" + shown + "': no file descriptor left"
                                                 : "cannot open display '" + shown + "'");
     std::thread([connecting, name] {
-        connecting->display = XOpenDisplay(name.empty() ? nullptr : name.c_str());
+        Display* opened = XOpenDisplay(name.empty() ? nullptr : name.c_str());
+        if (!opened) connecting->error = errno;
+        connecting->display = opened;
         const char byte = 1;
         if (write(connecting->done[1], &byte, 1) < 0) {}  // a full pipe says as much
     }).detach();
@@ -98,7 +101,9 @@ base::Result<std::unique_ptr<DisplayConnection>> DisplayConnection::Open(const s
         posix::WaitOnce(watched, waits.signals, deadline);
     }
     Display* display = connecting->display.load();
-    if (!display) return base::make_error("cannot open display '" + shown + "'");
+    if (!display)
+        return base::make_error("cannot open display '" + shown + "'" +
+                                (connecting->error == EMFILE ? ": no file descriptor left" : ""));
     return std::unique_ptr<DisplayConnection>(new DisplayConnection(display, waits));
 }
 
