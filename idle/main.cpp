@@ -33,8 +33,8 @@ int Run(int argc, char** argv) {
     ui::posix::FillClosedStandardError();
     ui::posix::IgnoreBrokenPipes();
     if (!end_signals.Armed()) {
-        std::cerr << "ombrivel-idle: cannot watch for SIGTERM, SIGINT and SIGHUP: " << end_signals.Problem()
-                  << std::endl;
+        std::fprintf(stderr, "ombrivel-idle: cannot watch for SIGTERM, SIGINT and SIGHUP: %s\n",
+                     end_signals.Problem().c_str());
         return 1;
     }
     if (options->command == idle::Command::Enable) return idle::Enable(*options, end_signals);
