@@ -6,6 +6,8 @@
 // what to do with it.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -14,6 +16,10 @@ namespace base {
 
 struct Error {
     std::string message;
+    // Set when the error is that memory ran out: how many bytes the refused
+    // request asked for (0 where that is not known). Such input may be
+    // sound; it was not read to its end.
+    std::optional<std::size_t> memory_refused;
 };
 
 template <class T>
@@ -55,6 +61,8 @@ private:
     bool failed_ = false;
 };
 
-inline Error make_error(std::string message) { return Error{std::move(message)}; }
+inline Error make_error(std::string message) { return Error{std::move(message), std::nullopt}; }
+// Memory ran out: `bytes` were asked for (0: not known).
+inline Error out_of_memory(std::string message, std::size_t bytes) { return Error{std::move(message), bytes}; }
 
 }  // namespace base

@@ -23,7 +23,7 @@ base::Result<std::uint32_t> inflate_with_libdeflate(std::span<const std::uint8_t
                                                     std::span<std::uint8_t> out) {
     if (auto header = check_zlib_header(zlib_stream); !header) return header.error();
     std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(libdeflate_alloc_decompressor());
-    if (!decompressor) return base::make_error("out of memory (inflate state)");
+    if (!decompressor) return base::out_of_memory("out of memory (inflate state)", 0);
 
     const std::span<const std::uint8_t> deflate = zlib_stream.subspan(kZlibHeaderBytes);
     std::size_t consumed = 0;

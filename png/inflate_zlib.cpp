@@ -42,7 +42,7 @@ base::Result<std::uint32_t> inflate_with_zlib(std::span<const std::uint8_t> zlib
     if (auto header = check_zlib_header(zlib_stream); !header) return header.error();
     const std::span<const std::uint8_t> deflate = zlib_stream.subspan(kZlibHeaderBytes);
     InflateStream inflater;
-    if (!inflater.ready()) return base::make_error("out of memory (inflate state)");
+    if (!inflater.ready()) return base::out_of_memory("out of memory (inflate state)", 0);
     z_stream& z = inflater.get();
 
     std::size_t in_pos = 0;
@@ -84,7 +84,7 @@ base::Result<std::uint32_t> inflate_with_zlib(std::span<const std::uint8_t> zlib
             if (z.avail_in == 0 && in_pos == deflate.size()) return image_data_ends_early();
             break;
         case Z_DATA_ERROR: return base::make_error(std::string("zlib: ") + (z.msg ? z.msg : "corrupt data"));
-        case Z_MEM_ERROR: return base::make_error("out of memory (inflate)");
+        case Z_MEM_ERROR: return base::out_of_memory("out of memory (inflate)", 0);
         default: return base::make_error("zlib: inflate failed (" + std::to_string(status) + ")");
         }
     }

@@ -1,7 +1,6 @@
 #include "png/pixel_buffer.h"
 
 #include <cstdlib>
-#include <string_view>
 #include <utility>
 
 #include "base/large_block.h"
@@ -10,28 +9,13 @@
 namespace png {
 namespace {
 
-// Every error of the decoder for memory refused starts so (the inflaters'
-// too); a block of ours says its size as below.
-constexpr std::string_view kOutOfMemory = "out of memory";
-constexpr std::string_view kBlockSize = "out of memory (could not allocate ";
-
 base::Error out_of_memory(std::size_t size) {
-    return base::make_error(std::string(kBlockSize) + std::to_string(size) + " bytes)");
+    return base::out_of_memory("out of memory (could not allocate " + std::to_string(size) + " bytes)", size);
 }
 
 }  // namespace
 
-std::optional<std::size_t> memory_refused(const base::Error& error) {
-    const std::string_view message = error.message;
-    if (!message.starts_with(kOutOfMemory)) return std::nullopt;
-    if (!message.starts_with(kBlockSize)) return 0;
-    std::size_t bytes = 0;
-    for (const char c : message.substr(kBlockSize.size())) {
-        if (c < '0' || c > '9') break;
-        bytes = bytes * 10 + static_cast<std::size_t>(c - '0');
-    }
-    return bytes;
-}
+std::optional<std::size_t> memory_refused(const base::Error& error) { return error.memory_refused; }
 
 base::Result<PixelBuffer> PixelBuffer::allocate(std::size_t size) {
     if (size == 0) return PixelBuffer{};
