@@ -1,6 +1,7 @@
 #include "Ombrivel/gnu_questions.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "Ombrivel/version.h"
@@ -33,7 +34,13 @@ const char* const kShowHelp =
     "Exit status: 0 when the show ends; 1 when nothing could show it; 2 for\n"
     "a wrong OMBRIVEL_BACKEND. See man ombrivel.\n";
 
-int Answer(std::string_view program, std::string_view answer, std::FILE* out, std::FILE* errors) {
+std::optional<int> AnswerIfAsked(std::string_view program, Question asked, std::string_view help, std::FILE* out,
+                                 std::FILE* errors) {
+    if (asked == Question::None) return std::nullopt;
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    const std::string answer = asked == Question::Version ? VersionAnswer(program) : std::string(help);
     errno = 0;
     const bool written = std::fwrite(answer.data(), 1, answer.size(), out) == answer.size() && std::fflush(out) == 0;
     if (written) return 0;

@@ -1,15 +1,18 @@
 # The Linux program, one executable: `ombrivel`, the show on Wayland or X11,
 # and, run through the link `ombrivel-saver` beside it, the show for
 # screensaver daemons (see main_linux.cpp). The pictures are carried once.
+# --help and --version, answered alike by every Linux program of the tree
+# (ombrivel-idle and ombrivel-sim too).
+add_library(ombrivel_questions STATIC ${CMAKE_CURRENT_LIST_DIR}/gnu_questions.cpp)
+# Ombrivel/version.h, written from the project's version.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in ${CMAKE_BINARY_DIR}/Ombrivel/version.h @ONLY)
+target_include_directories(ombrivel_questions PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+
 add_library(ombrivel_linux_choice STATIC ${CMAKE_CURRENT_LIST_DIR}/backend_choice.cpp
                                         ${CMAKE_CURRENT_LIST_DIR}/saver_options.cpp
                                         ${CMAKE_CURRENT_LIST_DIR}/runtime_lock.cpp
-                                        ${CMAKE_CURRENT_LIST_DIR}/show_lock.cpp
-                                        ${CMAKE_CURRENT_LIST_DIR}/gnu_questions.cpp)
-target_link_libraries(ombrivel_linux_choice PUBLIC base)
-# Ombrivel/version.h, written from the project's version.
-configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in ${CMAKE_BINARY_DIR}/Ombrivel/version.h @ONLY)
-target_include_directories(ombrivel_linux_choice PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+                                        ${CMAKE_CURRENT_LIST_DIR}/show_lock.cpp)
+target_link_libraries(ombrivel_linux_choice PUBLIC base ombrivel_questions)
 
 add_executable(ombrivel ${CMAKE_CURRENT_LIST_DIR}/main_linux.cpp ${CMAKE_CURRENT_LIST_DIR}/linux_show.cpp
                         ${CMAKE_CURRENT_LIST_DIR}/linux_saver.cpp)

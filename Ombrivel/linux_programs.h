@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "Ombrivel/saver_options.h"
 #include "ui/backends/posix/termination_signals.h"
 
 namespace ombrivel {
 
 // `arguments` is the whole argv, program path first. Returns the exit status.
 int RunShow(const std::vector<std::string>& arguments, ui::posix::TerminationSignals& end_signals);
-int RunSaver(const std::vector<std::string>& arguments, ui::posix::TerminationSignals& end_signals);
+// `target` is where the saver's command line says it draws (main reads it
+// before anything else: a wrong one, and its questions, need no display).
+int RunSaver(const std::string& program_path, const saver::Target& target, ui::posix::TerminationSignals& end_signals);
 
 }  // namespace ombrivel

@@ -10,12 +10,8 @@
 // Exit status: 0 when stopped; 1 when there is no display or the window
 // given names no window; 2 for a wrong command line.
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "Ombrivel/gnu_questions.h"
 #include "Ombrivel/linux_programs.h"
 #include "Ombrivel/ombrivel.h"
 #include "Ombrivel/saver_options.h"
@@ -23,30 +19,20 @@
 
 namespace ombrivel {
 
-int RunSaver(const std::vector<std::string>& arguments, ui::posix::TerminationSignals& end_signals) {
-    const char* variable = std::getenv("XSCREENSAVER_WINDOW");
-    auto parsed = saver::ParseOptions(std::vector<std::string>(arguments.begin() + 1, arguments.end()),
-                                      variable ? std::optional<std::string>(variable) : std::nullopt);
-    if (!parsed) {
-        std::fprintf(stderr, "ombrivel-saver: %s; %s\n", parsed.error().message.c_str(), saver::kUsage);
-        return 2;
-    }
-    if (parsed->version) return Answer("ombrivel-saver", VersionAnswer("ombrivel-saver"));
-    if (parsed->help) return Answer("ombrivel-saver", std::string(saver::kUsage) + "\n");
-
+int RunSaver(const std::string& program_path, const saver::Target& target, ui::posix::TerminationSignals& end_signals) {
     ui::x11::X11Options options;
     options.takes_input = false;
     options.end_signals = &end_signals;
-    switch (parsed->target.kind) {
+    switch (target.kind) {
     case saver::Target::Kind::GivenWindow:
         options.stage = ui::x11::X11Options::StageKind::GivenWindow;
-        options.window = parsed->target.window;
+        options.window = target.window;
         break;
     case saver::Target::Kind::RootWindow: options.stage = ui::x11::X11Options::StageKind::RootWindow; break;
     case saver::Target::Kind::OwnWindow: options.stage = ui::x11::X11Options::StageKind::OwnWindow; break;
     }
     // The program's own command line is not the show's: it runs in show mode.
-    auto backend = ui::x11::X11Backend::Open({arguments.front()}, options);
+    auto backend = ui::x11::X11Backend::Open({program_path}, options);
     if (end_signals.Came()) return 0;  // asked to end while the display was opened
     if (!backend) {
         std::fprintf(stderr, "ombrivel-saver: %s\n", backend.error().message.c_str());

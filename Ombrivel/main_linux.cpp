@@ -2,13 +2,17 @@
 // X11); started under the name `ombrivel-saver` (the link a screensaver
 // daemon runs) it is the show in the window the daemon hands over.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Ombrivel/gnu_questions.h"
 #include "Ombrivel/linux_programs.h"
+#include "Ombrivel/saver_options.h"
 #include "ui/backends/posix/standard_streams.h"
 
 namespace {
@@ -25,11 +29,23 @@ int Run(int argc, char** argv) {
     const bool saver = name == "ombrivel-saver";
     const std::vector<std::string> options(arguments.empty() ? arguments.end() : arguments.begin() + 1,
                                            arguments.end());
+    // The saver's command line is read first: its questions are its own
+    // (saver_options.h), and a wrong one ends it with status 2.
+    std::optional<saver::Options> saver_options;
+    if (saver) {
+        const char* variable = std::getenv("XSCREENSAVER_WINDOW");
+        auto parsed = saver::ParseOptions(options, variable ? std::optional<std::string>(variable) : std::nullopt);
+        if (!parsed) {
+            std::fprintf(stderr, "ombrivel-saver: %s; %s\n", parsed.error().message.c_str(), saver::kUsage);
+            return 2;
+        }
+        saver_options = std::move(parsed).value();
+    }
     // The answers need nothing of what follows; standard output is still as
     // the program was given it, closed or not.
-    const ombrivel::Question asked = ombrivel::AskedOf(options);
-    if (asked == ombrivel::Question::Version) return ombrivel::Answer(program, ombrivel::VersionAnswer(program));
-    if (asked == ombrivel::Question::Help && !saver) return ombrivel::Answer(program, ombrivel::kShowHelp);
+    const ombrivel::Question asked = saver ? saver_options->asked : ombrivel::AskedOf(options);
+    const std::string help = saver ? std::string(saver::kUsage) + "\n" : std::string(ombrivel::kShowHelp);
+    if (const auto status = ombrivel::AnswerIfAsked(program, asked, help)) return *status;
 
     // The show's warnings go to standard error, whoever reads it, if anyone.
     ui::posix::FillClosedStandardError();
@@ -40,7 +56,7 @@ int Run(int argc, char** argv) {
                      end_signals.Problem().c_str());
         return 1;
     }
-    if (saver) return ombrivel::RunSaver(arguments, end_signals);
+    if (saver) return ombrivel::RunSaver(arguments.front(), saver_options->target, end_signals);
     return ombrivel::RunShow(arguments, end_signals);
 }
 

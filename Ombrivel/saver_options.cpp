@@ -46,7 +46,7 @@ base::Result<Options> ParseOptions(const std::vector<std::string>& args,
             name = name.substr(0, equals);
         }
         if (i == 0 && !value && name == "version") {
-            options.version = true;  // answered before anything else is looked at
+            options.asked = ombrivel::Question::Version;  // answered before anything else is looked at
             return options;
         }
         if (name == "window-id") {
@@ -61,7 +61,7 @@ base::Result<Options> ParseOptions(const std::vector<std::string>& args,
         } else if (!value && name == "window") {
             own = true;
         } else if (!value && (name == "h" || name == "help")) {
-            options.help = true;
+            options.asked = ombrivel::Question::Help;
         } else {
             return base::make_error("unknown option: " + args[i]);  // or a value given to a flag
         }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Ombrivel/gnu_questions.h"
 #include "base/result.h"
 
 namespace saver {
@@ -32,8 +33,8 @@ struct Target {
 
 struct Options {
     Target target;
-    bool help = false;     // -h, --help: print the usage and end with status 0
-    bool version = false;  // -version, --version, first: print the version and end with status 0
+    // Help for -h or -help; Version for -version as the first argument.
+    ombrivel::Question asked = ombrivel::Question::None;
 };
 
 // `args` without the program name; `xscreensaver_window` is the variable's

@@ -25,9 +25,10 @@ int Run(int argc, char** argv) {
         std::cerr << "ombrivel-idle: " << options.error().message << std::endl;
         return 2;
     }
-    if (options->command == idle::Command::Help) return ombrivel::Answer("ombrivel-idle", idle::kHelp);
-    if (options->command == idle::Command::Version)
-        return ombrivel::Answer("ombrivel-idle", ombrivel::VersionAnswer("ombrivel-idle"));
+    const ombrivel::Question asked = options->command == idle::Command::Help      ? ombrivel::Question::Help
+                                     : options->command == idle::Command::Version ? ombrivel::Question::Version
+                                                                                  : ombrivel::Question::None;
+    if (const auto status = ombrivel::AnswerIfAsked("ombrivel-idle", asked, idle::kHelp)) return *status;
     // A watcher's own lines go to standard error, whoever reads it; one
     // deaf to SIGTERM would have to be killed, with the show it started.
     ui::posix::FillClosedStandardError();

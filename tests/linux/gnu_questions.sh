@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # --version and --help of ombrivel, ombrivel-saver and ombrivel-idle: the
 # answer on standard output with status 0, without a window system to show
-# on. Where standard output cannot take it (a full disk, a closed standard
-# output, a reader gone while SIGPIPE is ignored) one line on standard error
-# says so and the status is 1, as with GNU programs.
+# on, and with no descriptor to spare (ulimit -n). Where standard output
+# cannot take it (a full disk, a closed standard output, a reader gone) one
+# line on standard error says so and the status is 1, as with GNU programs:
+# SIGPIPE is ignored while the answer is written, however it was given.
 #   gnu_questions.sh OMBRIVEL VERSION [OMBRIVEL_IDLE]
 set -uo pipefail
 program=$1 version=$2 idle=${3:-}
@@ -43,6 +44,13 @@ run() {
     : >"$work/out"
     case $where in
     file) timeout 20 env -u WAYLAND_DISPLAY -u DISPLAY "$exe" "$arg" >"$work/out" 2>"$work/err" ;;
+    # Too few descriptors for the termination signals' pipe: the answer
+    # needs none.
+    few-descriptors)
+        # shellcheck disable=SC2016 # expanded by the inner shell
+        timeout 20 env -u WAYLAND_DISPLAY -u DISPLAY bash -c 'ulimit -n 4 && exec "$0" "$1"' "$exe" "$arg" \
+            >"$work/out" 2>"$work/err"
+        ;;
     full) timeout 20 env -u WAYLAND_DISPLAY -u DISPLAY "$exe" "$arg" >/dev/full 2>"$work/err" ;;
     closed) timeout 20 env -u WAYLAND_DISPLAY -u DISPLAY "$exe" "$arg" >&- 2>"$work/err" ;;
     # With standard input closed as well, the first descriptor the program
@@ -50,11 +58,13 @@ run() {
     # standard output.
     all-closed) timeout 20 env -u WAYLAND_DISPLAY -u DISPLAY "$exe" "$arg" <&- >&- 2>"$work/err" ;;
     # A pipe whose reader is gone, SIGPIPE ignored from the start (as a
-    # program started by one that ignores it has it).
-    broken-pipe)
+    # program started by one that ignores it has it), or at its default.
+    broken-pipe | broken-pipe-default)
         exec {reader_gone}> >(:)
         wait "$!"
-        (trap '' PIPE && exec timeout 20 env -u WAYLAND_DISPLAY -u DISPLAY "$exe" "$arg") 1>&"$reader_gone" 2>"$work/err"
+        local signal=--ignore-signal=PIPE
+        [ "$where" = broken-pipe-default ] && signal=--default-signal=PIPE
+        timeout 20 env "$signal" -u WAYLAND_DISPLAY -u DISPLAY "$exe" "$arg" 1>&"$reader_gone" 2>"$work/err"
         rc=$?
         exec {reader_gone}>&-
         return
@@ -68,18 +78,21 @@ for entry in "${commands[@]}"; do
     name=${command%% *} arg=${command#* }
     exe=$(executable "$name")
 
-    run file "$exe" "$arg"
-    if [ "$rc" -ne 0 ]; then
-        echo "FAIL: $command: status $rc"; failed=1
-    elif [ "$(head -n 1 "$work/out")" != "$first" ] || ! grep -qxF -- "$held" "$work/out" || [ -s "$work/err" ]; then
-        printf 'FAIL: %s: printed\n%s\nand on standard error\n%s\n' "$command" "$(cat "$work/out")" "$(cat "$work/err")"
-        failed=1
-    else
-        echo "ok: $command"
-    fi
+    for where in file few-descriptors; do
+        run "$where" "$exe" "$arg"
+        if [ "$rc" -ne 0 ]; then
+            echo "FAIL: $command into $where: status $rc, standard error $(cat "$work/err")"; failed=1
+        elif [ "$(head -n 1 "$work/out")" != "$first" ] || ! grep -qxF -- "$held" "$work/out" || [ -s "$work/err" ]; then
+            printf 'FAIL: %s into %s: printed\n%s\nand on standard error\n%s\n' "$command" "$where" \
+                "$(cat "$work/out")" "$(cat "$work/err")"
+            failed=1
+        else
+            echo "ok: $command into $where"
+        fi
+    done
 
     for where in full:"No space left on device" closed:"Bad file descriptor" all-closed:"Bad file descriptor" \
-        broken-pipe:"Broken pipe"; do
+        broken-pipe:"Broken pipe" broken-pipe-default:"Broken pipe"; do
         reason=${where#*:} where=${where%%:*}
         run "$where" "$exe" "$arg"
         expected="$name: write error: $reason"

@@ -56,28 +56,49 @@ std::FILE* OnAClosedDescriptor() {
     return stream;
 }
 
-TEST(Answer, IsWrittenOrTheWriteErrorIsToldWithStatus1) {
-    struct Case {
+// The answer is the version or the help given, whoever asks; where it
+// cannot be written the program says so under its own name.
+TEST(AnswerIfAsked, IsWrittenOrTheWriteErrorIsToldWithStatus1) {
+    struct Output {
         const char* where;
         std::FILE* (*open)();
         int status;
         std::string told;
+        bool read_back = false;
     };
-    const Case cases[] = {
+    const Output outputs[] = {
+        {"a file", &std::tmpfile, 0, "", true},
         {"/dev/null", &DevNull, 0, ""},
         {"/dev/full", &DevFull, 1, "ombrivel-idle: write error: No space left on device\n"},
         {"a closed descriptor", &OnAClosedDescriptor, 1, "ombrivel-idle: write error: Bad file descriptor\n"},
     };
-    for (const Case& c : cases) {
-        std::FILE* errors = std::tmpfile();
-        ASSERT_NE(errors, nullptr);
-        std::FILE* out = c.open();  // after `errors`: a closed descriptor's number stays free
-        ASSERT_NE(out, nullptr) << c.where;
-        EXPECT_EQ(Answer("ombrivel-idle", VersionAnswer("ombrivel-idle"), out, errors), c.status) << c.where;
-        EXPECT_EQ(Contents(errors), c.told) << c.where;
-        std::fclose(out);
-        std::fclose(errors);
+    struct Asked {
+        Question question;
+        std::string answer;
+    };
+    const Asked asked[] = {{Question::Version, VersionAnswer("ombrivel-idle")}, {Question::Help, "Usage: here\n"}};
+    for (const Output& o : outputs) {
+        for (const Asked& a : asked) {
+            std::FILE* errors = std::tmpfile();
+            ASSERT_NE(errors, nullptr);
+            std::FILE* out = o.open();  // after `errors`: a closed descriptor's number stays free
+            ASSERT_NE(out, nullptr) << o.where;
+            EXPECT_EQ(AnswerIfAsked("ombrivel-idle", a.question, "Usage: here\n", out, errors), o.status) << o.where;
+            EXPECT_EQ(Contents(errors), o.told) << o.where;
+            if (o.read_back) { EXPECT_EQ(Contents(out), a.answer) << o.where; }
+            std::fclose(out);
+            std::fclose(errors);
+        }
     }
+}
+
+// With no question there is nothing to answer: no status, nothing written.
+TEST(AnswerIfAsked, NoQuestionNoAnswer) {
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(AnswerIfAsked("ombrivel", Question::None, kShowHelp, out, out), std::nullopt);
+    EXPECT_EQ(Contents(out), "");
+    std::fclose(out);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(SaverOptions, TheWindowComesFromTheOptionThenTheRootThenTheVariable) {
         if (!parsed) continue;
         EXPECT_EQ(parsed->target.kind, c.kind) << shown;
         EXPECT_EQ(parsed->target.window, c.window) << shown;
-        EXPECT_FALSE(parsed->help) << shown;
+        EXPECT_EQ(parsed->asked, ombrivel::Question::None) << shown;
     }
 }
 
@@ -81,8 +81,7 @@ TEST(SaverOptions, HelpIsAskedWithEitherDashForm) {
     for (const char* help : {"-h", "--help", "-help", "--h"}) {
         const auto parsed = saver::ParseOptions({help}, std::nullopt);
         ASSERT_TRUE(parsed) << help;
-        EXPECT_TRUE(parsed->help) << help;
-        EXPECT_FALSE(parsed->version) << help;
+        EXPECT_EQ(parsed->asked, ombrivel::Question::Help) << help;
     }
 }
 
@@ -100,8 +99,7 @@ TEST(SaverOptions, VersionIsAskedWithEitherDashFormAsTheFirstArgument) {
     for (const Asked& a : asked) {
         const auto parsed = saver::ParseOptions(a.args, a.variable);
         ASSERT_TRUE(parsed) << a.args.front() << ": " << parsed.error().message;
-        EXPECT_TRUE(parsed->version) << a.args.front();
-        EXPECT_FALSE(parsed->help) << a.args.front();
+        EXPECT_EQ(parsed->asked, ombrivel::Question::Version) << a.args.front();
     }
     struct Refused {
         std::vector<std::string> args;
@@ -119,7 +117,7 @@ TEST(SaverOptions, VersionIsAskedWithEitherDashFormAsTheFirstArgument) {
     // The show's own options never ask for it.
     const auto shown = saver::ParseOptions({"-root"}, std::nullopt);
     ASSERT_TRUE(shown);
-    EXPECT_FALSE(shown->version);
+    EXPECT_EQ(shown->asked, ombrivel::Question::None);
 }
 
 }  // namespace

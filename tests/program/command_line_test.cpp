@@ -36,6 +36,25 @@ TEST(CommandLine, HelpPrintsTheUsageOnStandardOutputWhereverItStands) {
     }
 }
 
+// A usage that standard output does not take is one line on standard error
+// and status 1, as with the Linux programs.
+TEST(CommandLine, HelpThatCannotBeWrittenSaysSoWithStatus1) {
+    struct Case {
+        const char* line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--help >/dev/full", "ombrivel-sim: write error: No space left on device"},
+        {"--help >&-", "ombrivel-sim: write error: Bad file descriptor"},
+        {"--until 100 --help >&-", "ombrivel-sim: write error: Bad file descriptor"},
+    };
+    for (const Case& c : cases) {
+        const SimAnswer a = AskSim(c.line);
+        EXPECT_EQ(a.status, 1) << c.line;
+        EXPECT_EQ(a.err, std::vector<std::string>{c.says}) << c.line << ": " << Shown(a.err);
+    }
+}
+
 // A week of virtual time is the longest run: every time on the command line
 // and in a script counts up to it, and a run that would go past it never
 // starts. (A day of show runs in about six seconds.)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Ombrivel/gnu_questions.h"
 #include "Ombrivel/ombrivel.h"
 #include "held_memory.h"
 #include "options.h"
@@ -52,10 +53,7 @@ namespace {
 int Run(int argc, char** argv) {
     auto options = sim::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!options) return Fail(options.error().message);
-    if (options->help) {
-        std::fputs(sim::kUsage, stdout);
-        return 0;
-    }
+    if (const auto status = ombrivel::AnswerIfAsked("ombrivel-sim", options->asked, sim::kUsage)) return *status;
 
     ui::headless::Config config;
     config.screen = options->screen;

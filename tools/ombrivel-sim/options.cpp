@@ -37,7 +37,7 @@ base::Result<Options> ParseOptions(const std::vector<std::string>& args) {
             break;
         }
         if (a == "--help") {
-            o.help = true;
+            o.asked = ombrivel::Question::Help;
             return o;
         }
         if (i + 1 >= args.size()) return base::make_error("missing value or unknown option: " + a);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Ombrivel/gnu_questions.h"
 #include "base/result.h"
 #include "ui/geometry.h"
 #include "ui/types.h"
@@ -19,9 +20,9 @@ struct Options {
     ui::TWindowState start = ui::wsNormal;  // how the process is asked to show its main window
     std::string script;                     // a file name, "-" for standard input, empty for none
     std::optional<ui::TimeMs> until;
-    std::string contact_sheet;              // write a contact sheet of the show here
-    std::vector<std::string> program_args;  // after "--"
-    bool help = false;                      // --help: the usage on standard output, and nothing else
+    std::string contact_sheet;                            // write a contact sheet of the show here
+    std::vector<std::string> program_args;                // after "--"
+    ombrivel::Question asked = ombrivel::Question::None;  // Help for --help: the usage, and nothing else
 };
 
 // An error's message is one line, saying what was wrong.
