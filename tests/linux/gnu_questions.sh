@@ -45,11 +45,13 @@ run() {
     case $where in
     file) timeout 20 env -u WAYLAND_DISPLAY -u DISPLAY "$exe" "$arg" >"$work/out" 2>"$work/err" ;;
     # Too few descriptors for the termination signals' pipe: the answer
-    # needs none.
+    # needs none. The descriptors this script was given are closed first,
+    # so that the dynamic loader has the one left.
     few-descriptors)
         # shellcheck disable=SC2016 # expanded by the inner shell
-        timeout 20 env -u WAYLAND_DISPLAY -u DISPLAY bash -c 'ulimit -n 4 && exec "$0" "$1"' "$exe" "$arg" \
-            >"$work/out" 2>"$work/err"
+        timeout 20 env -u WAYLAND_DISPLAY -u DISPLAY bash -c '
+            for fd in /proc/$$/fd/*; do fd=${fd##*/}; [ "$fd" -gt 2 ] && eval "exec $fd>&-"; done
+            ulimit -n 4 && exec "$0" "$1"' "$exe" "$arg" >"$work/out" 2>"$work/err"
         ;;
     full) timeout 20 env -u WAYLAND_DISPLAY -u DISPLAY "$exe" "$arg" >/dev/full 2>"$work/err" ;;
     closed) timeout 20 env -u WAYLAND_DISPLAY -u DISPLAY "$exe" "$arg" >&- 2>"$work/err" ;;
