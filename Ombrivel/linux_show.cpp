@@ -12,7 +12,6 @@
 #include <optional>
 
 #include "Ombrivel/backend_choice.h"
-#include "Ombrivel/gnu_questions.h"
 #include "Ombrivel/linux_programs.h"
 #include "Ombrivel/ombrivel.h"
 #include "Ombrivel/show_lock.h"
