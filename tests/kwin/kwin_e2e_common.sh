@@ -27,6 +27,8 @@
 #                         (dark brown; the splash's is white, the empty
 #                         desktop's black), so that input cases stand
 #                         whatever the pixels' exactness (e2e_pixels.sh's).
+#   show_up               launches the program and waits for its splash
+#                         or Image8 (their top-left pixels)
 #   expect_differ A B WHAT / expect_same A B WHAT   two screenshots compared
 
 set -uo pipefail
@@ -72,6 +74,15 @@ show_up_with_pointer() {
         return 1
     fi
     sleep 1.5
+}
+
+show_up() {
+    launch
+    wait_corner "splash-$SCREEN" 10 || wait_corner "image8-$SCREEN" 0 || {
+        fail "the show never came (neither the splash's nor Image8's top-left pixel in 10 s)"
+        stop_program
+        return 1
+    }
 }
 
 expect_same() {

@@ -13,7 +13,7 @@
 #       and KWIN_PID.
 #   stop_kwin             ends KWin (its bus with it), then everything of
 #                         the user
-#   kwin_screenshot_ppm FILE [OPTION...]
+#   kwin_screenshot_ppm FILE [OPTION...]   (session_common.sh's screenshot)
 #                         kwin_screenshot's PPM of the screen, at its device
 #                         pixels (--cursor: with the pointer as KWin shows
 #                         it; --area X Y W H: that rectangle alone)
@@ -97,18 +97,14 @@ CONFIG
     WL_COMPOSITOR=kwin
     export WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
     if ! wait_until 10 kwin_up; then
-        echo "KWin did not start:" >&2
-        tail -n 20 "$WL_DIR/kwin.log" >&2
-        stop_kwin
+        session_start_failed KWin kwin.log
         return 1
     fi
     KWIN_OUTPUT_SIZE=$(awk -v w="$width" -v h="$height" -v s="$scale" 'BEGIN { printf "%dx%d", w * s + 0.5, h * s + 0.5 }')
     # The screen is worth a look once a screenshot of it has the output's size.
     if ! wait_until 10 kwin_screen_ready; then
-        echo "KWin's screenshots never came at $KWIN_OUTPUT_SIZE:" >&2
         cat "$WL_DIR/ready.err" >&2
-        tail -n 20 "$WL_DIR/kwin.log" >&2
-        stop_kwin
+        session_start_failed "KWin's screenshots at $KWIN_OUTPUT_SIZE" kwin.log
         return 1
     fi
 }
@@ -123,6 +119,8 @@ kwin_screen_ready() {
     kwin_screenshot_ppm "$WL_DIR/ready.ppm" 2>"$WL_DIR/ready.err" &&
         [ "$(head -c 32 "$WL_DIR/ready.ppm" | sed -n 2p)" = "${KWIN_OUTPUT_SIZE/x/ }" ]
 }
+
+kwin_screenshot() { kwin_screenshot_ppm "$@"; }
 
 kwin_screenshot_ppm() {
     local file=$1

@@ -21,6 +21,7 @@
 #   mutter_remote_stop    ends mutter_remote: its remote desktop session
 #                         closes, and the seat loses its pointer and keyboard
 #   mutter_screenshot_ppm FILE   the newest frame of the monitor, as PPM
+#                         (session_common.sh's screenshot)
 #   mutter_outlived       true when nothing of the user runs but what
 #                         outlives mutter: the bus, PipeWire, mutter_remote
 # The test sets MUTTER_REMOTE to the mutter_remote program.
@@ -64,12 +65,8 @@
 
 . "$(dirname "${BASH_SOURCE[0]}")/../wayland/session_common.sh"
 
-MUTTER_BUS=            # the session bus's address
-MUTTER_BUS_PID=
+MUTTER_BUS=            # the session bus's address (session_common.sh's SESSION_BUS)
 MUTTER_PIPEWIRE_PID=
-MUTTER_REMOTE_PID=
-MUTTER_REMOTE_TO=
-MUTTER_REMOTE_FROM=
 
 start_mutter() {
     local size=${1:-1280x720}
@@ -83,17 +80,15 @@ start_mutter() {
     fi
     wayland_session_begin || return 1
     WL_COMPOSITOR=mutter
-    MUTTER_BUS=unix:path=$WL_RUNTIME_DIR/bus
-    as_user_bg "$WL_DIR/dbus.log" dbus-daemon --session --nofork --nopidfile --address="$MUTTER_BUS"
-    MUTTER_BUS_PID=$WL_BG_PID
-    if ! wait_until 5 test -S "$WL_RUNTIME_DIR/bus"; then
-        mutter_start_failed "the session bus" dbus.log
+    if ! session_bus_start; then
+        session_start_failed "the session bus" dbus.log
         return 1
     fi
+    MUTTER_BUS=$SESSION_BUS
     as_user_bg "$WL_DIR/pipewire.log" env DBUS_SESSION_BUS_ADDRESS="$MUTTER_BUS" pipewire
     MUTTER_PIPEWIRE_PID=$WL_BG_PID
     if ! wait_until 5 test -S "$WL_RUNTIME_DIR/pipewire-0"; then
-        mutter_start_failed PipeWire pipewire.log
+        session_start_failed PipeWire pipewire.log
         return 1
     fi
 
@@ -105,7 +100,7 @@ start_mutter() {
     # Its D-Bus services come a moment after its socket: mutter_remote is
     # tried until it has a frame.
     if ! wait_until 10 test -S "$WL_RUNTIME_DIR/$WAYLAND_DISPLAY"; then
-        mutter_start_failed mutter mutter.log
+        session_start_failed mutter mutter.log
         return 1
     fi
     local tries
@@ -113,22 +108,15 @@ start_mutter() {
         mutter_remote_start && remote shot "$WL_HOME/ready.ppm" 2>"$WL_DIR/remote-start.err" && break
         if ((tries == 5)); then
             echo "mutter_remote never had a frame from mutter: $(cat "$WL_DIR/remote-start.err")" >&2
-            mutter_start_failed mutter mutter.log
+            session_start_failed mutter mutter.log
             return 1
         fi
         sleep 0.5
     done
     if ! remote key 42 press || ! remote key 42 release; then
-        mutter_start_failed mutter mutter.log
+        session_start_failed mutter mutter.log
         return 1
     fi
-}
-
-# Says what did not start, with the end of its LOG, and ends the session.
-mutter_start_failed() {
-    echo "$1 did not start:" >&2
-    tail -n 20 "$WL_DIR/$2" >&2
-    stop_mutter
 }
 
 stop_mutter() {
@@ -137,57 +125,37 @@ stop_mutter() {
     [ -n "$WL_COMPOSITOR_PID" ] && stop_process "$WL_COMPOSITOR_PID"
     WL_COMPOSITOR_PID=
     local pid
-    for pid in "$MUTTER_PIPEWIRE_PID" "$MUTTER_BUS_PID"; do
+    for pid in "$MUTTER_PIPEWIRE_PID" "$SESSION_BUS_PID"; do
         [ -n "$pid" ] && stop_process "$pid"
     done
     MUTTER_PIPEWIRE_PID=
-    MUTTER_BUS_PID=
+    SESSION_BUS_PID=
     wayland_session_end
 }
 
 mutter_outlived() {
     local pid
     for pid in $(user_processes | awk '{ print $1 }'); do
-        [[ " $MUTTER_BUS_PID $MUTTER_PIPEWIRE_PID $MUTTER_REMOTE_PID " == *" $pid "* ]] || return 1
+        [[ " $SESSION_BUS_PID $MUTTER_PIPEWIRE_PID ${LINE_CLIENT_PID[remote]:-} " == *" $pid "* ]] || return 1
     done
 }
 
 mutter_remote_start() {
-    mutter_remote_stop
-    user_command env DBUS_SESSION_BUS_ADDRESS="$MUTTER_BUS" "$MUTTER_REMOTE" --cursor "${MUTTER_CURSOR:-embedded}" --monitor Meta-0
-    coproc MUTTER_REMOTE_PROC { exec "${WL_COMMAND[@]}" 2>"$WL_DIR/remote.err"; }
-    # Copies of its pid and pipes, as sway_session.sh's pointer_start does.
-    MUTTER_REMOTE_PID=$MUTTER_REMOTE_PROC_PID
-    local to=${MUTTER_REMOTE_PROC[1]} from=${MUTTER_REMOTE_PROC[0]}
-    exec {MUTTER_REMOTE_TO}>&"$to" {MUTTER_REMOTE_FROM}<&"$from"
-    exec {to}>&- {from}<&-
+    line_client_start remote "$WL_DIR/remote.err" env DBUS_SESSION_BUS_ADDRESS="$MUTTER_BUS" "$MUTTER_REMOTE" \
+        --cursor "${MUTTER_CURSOR:-embedded}" --monitor Meta-0
 }
 
+# A command that failed ends mutter_remote: the next starts a new one.
 remote() {
-    [ -n "$MUTTER_REMOTE_PID" ] || mutter_remote_start || return 1
-    local reply=
-    if (printf '%s\n' "$*" >&"$MUTTER_REMOTE_TO") 2>/dev/null &&
-        IFS= read -r -t 10 reply <&"$MUTTER_REMOTE_FROM" && [ "$reply" = ok ]; then
-        return 0
-    fi
-    echo "remote $*: ${reply:-no answer}; $(cat "$WL_DIR/remote.err" 2>/dev/null)" >&2
-    mutter_remote_stop  # the next command starts a new one
-    return 1
+    line_client_running remote || mutter_remote_start || return 1
+    line_command remote 10 "$@"
 }
 
 # At the end of its input mutter_remote ends its sessions and exits.
-mutter_remote_stop() {
-    [ -n "$MUTTER_REMOTE_PID" ] || return 0
-    exec {MUTTER_REMOTE_TO}>&- {MUTTER_REMOTE_FROM}<&-
-    if wait_until 3 not_alive "$MUTTER_REMOTE_PID"; then
-        wait "$MUTTER_REMOTE_PID" 2>/dev/null
-    else
-        stop_process "$MUTTER_REMOTE_PID"
-    fi
-    MUTTER_REMOTE_PID=
-}
+mutter_remote_stop() { line_client_stop remote; }
 
 # The frame is written where the user may write, then moved to FILE.
 mutter_screenshot_ppm() {
     remote shot "$WL_HOME/shot.ppm" && mv -f "$WL_HOME/shot.ppm" "$1"
 }
+mutter_screenshot() { mutter_screenshot_ppm "$@"; }

@@ -1,5 +1,7 @@
-# Sourced by sway_session.sh and weston_session.sh: what a headless
-# compositor session of the end-to-end tests needs around the compositor.
+# Sourced by sway_session.sh, weston_session.sh, ../kwin/kwin_session.sh
+# and ../mutter/mutter_session.sh: what a headless compositor session of
+# the end-to-end tests needs around the compositor, and the one interface
+# to all four.
 #
 # Compositors and the programs shown in them run as an ordinary user of
 # their own, ombrivel-wl (sway refuses to run as root), made once with no
@@ -18,9 +20,10 @@
 #   user_command CMD...   sets the array WL_COMMAND to that command line
 #                         None of these bounds CMD's time: wrap it in
 #                         `timeout` where it could hang.
-#   screenshot FILE       a PNG of the whole screen, at its scale (sway:
-#                         grim, which also takes an output's name after
-#                         FILE; Weston: weston-screenshooter)
+#   screenshot FILE       a picture of the whole screen, at its scale:
+#                         COMPOSITOR_screenshot (sway: grim's PNG, which
+#                         also takes an output's name after FILE; Weston:
+#                         weston-screenshooter's PNG; KWin and mutter: PPM)
 #   png_size FILE         prints "WIDTH HEIGHT" of a PNG
 #   pixel FILE X Y        prints "R G B" (0-255) of one pixel (ImageMagick)
 #   user_processes        lists the processes of the user that still run
@@ -29,6 +32,45 @@
 #   wayland_session_begin / wayland_session_end
 #                         what start_sway/start_weston and stop_sway/
 #                         stop_weston do around the compositor
+#
+# The interface to a compositor, whichever runs (a file a compositor:
+# start_NAME and stop_NAME, NAME_screenshot, and what differs below):
+#   session_start NAME [ARGS...]  start_NAME ARGS (sway, weston, kwin, mutter)
+#                         with its defaults: one 1280x720 screen at scale 1;
+#                         sets WL_COMPOSITOR once it starts
+#   session_stop          stop_NAME of the one that runs
+#   session_input CMD     one command to its input client (sway: pointer,
+#                         KWin: pointer to kwin_fake_input, mutter: remote);
+#                         Weston has none
+#   compositor_pid        the compositor's own pid (KWin's is not
+#                         WL_COMPOSITOR_PID, dbus-run-session, its parent)
+#   compositor_kill SIGNAL  SIGNAL to it, bash told to say nothing of it
+#   session_outlived      true when nothing of the user runs but what may
+#                         outlive the compositor (NAME_outlived where the
+#                         file has one: mutter's bus and PipeWire)
+#   session_start_failed WHAT LOG   says that WHAT did not start, with the
+#                         end of $WL_DIR/LOG, and stops the session
+#   session_bus_start     a session bus of the user's at
+#                         $WL_RUNTIME_DIR/bus, where a desktop's is; sets
+#                         SESSION_BUS (its address) and SESSION_BUS_PID
+#
+# Clients read one command a line and answer each with one line (the
+# input clients, mutter_remote, the idle tests' peers):
+#   line_client_start NAME ERR CMD...   CMD as the user, a coprocess, its
+#                         standard error in ERR; it holds no other client's
+#                         pipes
+#   line_client NAME SECONDS LINE   sends LINE; LINE_REPLY is the answer, and
+#                         false when none came within SECONDS
+#   line_command NAME SECONDS LINE  line_client, true when the answer is
+#                         `ok`; otherwise says so (with the client's errors)
+#                         and stops the client, so that the next starts anew
+#   line_client_read NAME SECONDS   reads a line it says by itself
+#   line_client_running NAME
+#   line_client_stop NAME closes its input, up to 3 s for its end, then
+#                         kills it; LINE_CLIENT_STATUS is its status or
+#                         "killed"
+#   line_client_pipes     every client's pipes, for a child to close
+#
 #   wayland_cleanup       kills every process of the user and removes the
 #                         session's folder. Set as the EXIT trap when this
 #                         file is sourced; a script with its own EXIT trap
@@ -144,14 +186,154 @@ pixel() {
 }
 
 screenshot() {
-    case $WL_COMPOSITOR in
-    sway) sway_screenshot "$@" ;;
-    weston) weston_screenshot "$@" ;;
-    *)
+    if [ -z "$WL_COMPOSITOR" ]; then
         echo "screenshot: no compositor runs" >&2
+        return 1
+    fi
+    "${WL_COMPOSITOR}_screenshot" "$@"
+}
+
+# --- the interface to the compositor that runs ---
+
+session_start() {
+    local name=$1
+    shift
+    case $name in
+    sway) (($#)) || set -- 1280x720 1 ;;
+    weston) (($#)) || set -- 1280x720 1 ;;
+    kwin) (($#)) || set -- 1280 720 1 ;;
+    mutter) (($#)) || set -- 1280x720 ;;
+    *)
+        echo "session_start: no compositor $name (sway, weston, kwin, mutter)" >&2
         return 1
         ;;
     esac
+    "start_$name" "$@"
+}
+
+session_stop() {
+    [ -n "$WL_COMPOSITOR" ] || return 0
+    "stop_$WL_COMPOSITOR"
+}
+
+session_input() {
+    case $WL_COMPOSITOR in
+    sway | kwin) pointer "$@" ;;
+    mutter) remote "$@" ;;
+    *)
+        echo "session_input: ${WL_COMPOSITOR:-no compositor} takes no input here" >&2
+        return 1
+        ;;
+    esac
+}
+
+compositor_pid() {
+    if [ "$WL_COMPOSITOR" = kwin ]; then echo "$KWIN_PID"; else echo "$WL_COMPOSITOR_PID"; fi
+}
+
+compositor_kill() {
+    local pid
+    pid=$(compositor_pid)
+    [ -n "$WL_COMPOSITOR_PID" ] && disown "$WL_COMPOSITOR_PID" 2>/dev/null
+    kill -"$1" "$pid"
+}
+
+session_outlived() {
+    if declare -F "${WL_COMPOSITOR}_outlived" >/dev/null; then
+        "${WL_COMPOSITOR}_outlived"
+    else
+        no_user_process
+    fi
+}
+
+session_start_failed() {
+    echo "$1 did not start:" >&2
+    tail -n 20 "$WL_DIR/$2" >&2
+    session_stop
+}
+
+SESSION_BUS=
+SESSION_BUS_PID=
+session_bus_start() {
+    SESSION_BUS=unix:path=$WL_RUNTIME_DIR/bus
+    as_user_bg "$WL_DIR/dbus.log" dbus-daemon --session --nofork --nopidfile --address="$SESSION_BUS"
+    SESSION_BUS_PID=$WL_BG_PID
+    wait_until 5 test -S "$WL_RUNTIME_DIR/bus"
+}
+
+# --- clients of one line a command ---
+
+declare -gA LINE_CLIENT_PID=() LINE_CLIENT_TO=() LINE_CLIENT_FROM=() LINE_CLIENT_ERR=()
+LINE_REPLY=
+LINE_CLIENT_STATUS=
+
+line_client_pipes() { echo "${LINE_CLIENT_TO[@]}" "${LINE_CLIENT_FROM[@]}"; }
+
+line_client_start() {
+    local name=$1 err=$2
+    shift 2
+    line_client_stop "$name"
+    user_command "$@"
+    # bash warns of a coprocess that still runs (an earlier client): noise.
+    {
+        coproc LINE_CLIENT_PROC {
+            local fd
+            for fd in $(line_client_pipes); do eval "exec $fd>&-"; done
+            exec "${WL_COMMAND[@]}" 2>"$err"
+        }
+    } 2>/dev/null
+    # Copies of its pid and pipes (bash forgets a coprocess's when it ends);
+    # the originals are closed, so that closing the copy ends its input.
+    LINE_CLIENT_PID[$name]=$LINE_CLIENT_PROC_PID
+    LINE_CLIENT_ERR[$name]=$err
+    local to=${LINE_CLIENT_PROC[1]} from=${LINE_CLIENT_PROC[0]} copy_to copy_from
+    exec {copy_to}>&"$to" {copy_from}<&"$from"
+    exec {to}>&- {from}<&-
+    LINE_CLIENT_TO[$name]=$copy_to
+    LINE_CLIENT_FROM[$name]=$copy_from
+}
+
+line_client_running() { [ -n "${LINE_CLIENT_PID[$1]:-}" ]; }
+
+line_client() {
+    local name=$1 seconds=$2
+    shift 2
+    LINE_REPLY=
+    line_client_running "$name" || return 1
+    # In a subshell: a write to a client that has ended kills only that.
+    (printf '%s\n' "$*" >&"${LINE_CLIENT_TO[$name]}") 2>/dev/null &&
+        IFS= read -r -t "$seconds" LINE_REPLY <&"${LINE_CLIENT_FROM[$name]}"
+}
+
+line_command() {
+    local name=$1 seconds=$2
+    shift 2
+    line_client "$name" "$seconds" "$@" && [ "$LINE_REPLY" = ok ] && return 0
+    echo "$name $*: ${LINE_REPLY:-no answer}; $(cat "${LINE_CLIENT_ERR[$name]:-/dev/null}" 2>/dev/null)" >&2
+    line_client_stop "$name"
+    return 1
+}
+
+line_client_read() {
+    LINE_REPLY=
+    line_client_running "$1" || return 1
+    IFS= read -r -t "$2" LINE_REPLY <&"${LINE_CLIENT_FROM[$1]}"
+}
+
+line_client_stop() {
+    local name=$1 pid=${LINE_CLIENT_PID[$1]:-}
+    LINE_CLIENT_STATUS=
+    [ -n "$pid" ] || return 0
+    local to=${LINE_CLIENT_TO[$name]} from=${LINE_CLIENT_FROM[$name]}
+    exec {to}>&- {from}<&-
+    unset "LINE_CLIENT_PID[$name]" "LINE_CLIENT_TO[$name]" "LINE_CLIENT_FROM[$name]"
+    if wait_until 3 not_alive "$pid"; then
+        wait "$pid" 2>/dev/null
+        LINE_CLIENT_STATUS=$?
+    else
+        stop_process "$pid"
+        LINE_CLIENT_STATUS=killed
+    fi
 }
 
 # Ends the session: the compositor and everything else of the user, then
@@ -183,7 +365,8 @@ stop_process() {
 }
 
 wayland_cleanup() {
-    declare -F pointer_stop >/dev/null && pointer_stop
+    local name
+    for name in "${!LINE_CLIENT_PID[@]}"; do line_client_stop "$name"; done
     wayland_session_end
 }
 trap wayland_cleanup EXIT

@@ -79,10 +79,6 @@
 
 . "$(dirname "${BASH_SOURCE[0]}")/session_common.sh"
 
-WL_POINTER_PID=
-WL_POINTER_TO=
-WL_POINTER_FROM=
-
 start_sway() {
     local mode=${1:-1280x720} scale=${2:-1} mode2=${3:-} scale2=${4:-1}
     wayland_session_begin || return 1
@@ -106,17 +102,13 @@ start_sway() {
     WL_COMPOSITOR_PID=$WL_BG_PID
     WL_COMPOSITOR=sway
     if ! wait_until 10 sway_sockets; then
-        echo "sway did not start:" >&2
-        tail -n 20 "$WL_DIR/sway.log" >&2
-        stop_sway
+        session_start_failed sway sway.log
         return 1
     fi
     export WAYLAND_DISPLAY SWAYSOCK
     if ! wait_until 10 sway_outputs_active "$outputs"; then
-        echo "sway's outputs did not come up:" >&2
         swaymsg_ -t get_outputs -p >&2
-        tail -n 20 "$WL_DIR/sway.log" >&2
-        stop_sway
+        session_start_failed "sway's outputs" sway.log
         return 1
     fi
 }
@@ -215,34 +207,14 @@ pointer_start() {
         echo "pointer: WL_VIRTUAL_POINTER does not name the wl_virtual_pointer program" >&2
         return 1
     fi
-    user_command "$WL_VIRTUAL_POINTER" "$@"
-    coproc WL_POINTER_PROC { exec "${WL_COMMAND[@]}" 2>"$WL_DIR/pointer.err"; }
-    # Copies of its pid and pipes (bash forgets a coprocess's when it ends);
-    # the originals are closed, so that closing the copy ends its input.
-    WL_POINTER_PID=$WL_POINTER_PROC_PID
-    local to=${WL_POINTER_PROC[1]} from=${WL_POINTER_PROC[0]}
-    exec {WL_POINTER_TO}>&"$to" {WL_POINTER_FROM}<&"$from"
-    exec {to}>&- {from}<&-
+    line_client_start pointer "$WL_DIR/pointer.err" "$WL_VIRTUAL_POINTER" "$@"
 }
 
+# A refused command ends the client: the next command starts a new one.
 pointer() {
-    [ -n "$WL_POINTER_PID" ] || pointer_start || return 1
-    local reply=
-    # In a subshell: a write to a client that has ended kills only that.
-    if (printf '%s\n' "$*" >&"$WL_POINTER_TO") 2>/dev/null &&
-        IFS= read -r -t 5 reply <&"$WL_POINTER_FROM" && [ "$reply" = ok ]; then
-        return 0
-    fi
-    echo "pointer $*: ${reply:-no answer}; $(cat "$WL_DIR/pointer.err" 2>/dev/null)" >&2
-    pointer_stop  # the next command starts a new client
-    return 1
+    line_client_running pointer || pointer_start || return 1
+    line_command pointer 5 "$@"
 }
 
 # Ends the client: at the end of its input it removes its pointer and exits.
-pointer_stop() {
-    [ -n "$WL_POINTER_PID" ] || return 0
-    exec {WL_POINTER_TO}>&- {WL_POINTER_FROM}<&-
-    wait_until 3 not_alive "$WL_POINTER_PID" || kill "$WL_POINTER_PID" 2>/dev/null
-    wait "$WL_POINTER_PID" 2>/dev/null
-    WL_POINTER_PID=
-}
+pointer_stop() { line_client_stop pointer; }

@@ -1,16 +1,11 @@
 // Moves and clicks the pointer of a wlroots compositor (sway) through its
 // virtual-pointer protocol, for end-to-end tests: a headless compositor has
-// no pointer device of its own. Commands come on standard input, one a line:
-//
-//   abs X Y                  to X,Y of the output, in its logical pixels
-//                            (the surface pixels of a full-screen window)
-//   rel DX DY                by DX,DY (logical pixels, fractions allowed)
-//   press left|right|middle  a button down
-//   release left|right|middle
-//   wheel STEPS              the vertical wheel, STEPS clicks (negative: up)
-//
-// Each is sent with a frame and followed by a round trip, so the compositor
-// has handled it when `ok` is printed; scripts wait for that line.
+// no pointer device of its own. Commands come on standard input, one a
+// line (input_commands.h): the pointer's, abs X Y (to X,Y of the output in
+// its logical pixels, whole ones: the surface pixels of a full-screen
+// window), rel DX DY (fractions allowed), press, release and wheel. Each
+// is sent with a frame and followed by a round trip, so the compositor has
+// handled it when `ok` is printed; scripts wait for that line.
 //
 //   wl_virtual_pointer [--output NAME | --layout] [--extent W H]
 //
@@ -21,33 +16,28 @@
 // none: it moves over the whole layout of outputs, and abs, which then
 // covers the layout's bounding box, needs --extent (the box's logical
 // size). Any error is one line on standard error and exit status 1.
-#include <linux/input-event-codes.h>
 #include <wayland-client.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <iostream>
 #include <memory>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "input_commands.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
 namespace {
 
-[[noreturn]] void die(const std::string& message) {
-    std::fprintf(stderr, "wl_virtual_pointer: %s\n", message.c_str());
-    std::exit(1);
-}
+using input_commands::Command;
+using input_commands::die;
+using input_commands::refuse;
+using input_commands::Verb;
 
 struct Output {
     wl_output* output = nullptr;
@@ -116,81 +106,51 @@ const wl_registry_listener registry_listener = {global_added, global_removed};
 
 // --- talking to the compositor ---
 
-void roundtrip(wl_display* display) {
-    if (wl_display_roundtrip(display) >= 0) return;
-    const wl_interface* interface = nullptr;
-    uint32_t id = 0;
-    uint32_t code = wl_display_get_protocol_error(display, &interface, &id);
-    if (interface) {
-        die("protocol error " + std::to_string(code) + " on " + interface->name + "@" + std::to_string(id));
-    }
-    die(std::string("the connection failed: ") + std::strerror(wl_display_get_error(display)));
-}
-
 uint32_t now_ms() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
 }
 
-std::optional<uint32_t> button_code(const std::string& name) {
-    if (name == "left") return BTN_LEFT;
-    if (name == "right") return BTN_RIGHT;
-    if (name == "middle") return BTN_MIDDLE;
-    return std::nullopt;
-}
-
-bool refuse(std::string& error, std::string message) {
-    error = std::move(message);
-    return false;
-}
-
 struct Extent {
     int32_t width = 0, height = 0;
 };
 
-// Sends one command line; false when the line is not a command.
-bool send(zwlr_virtual_pointer_v1* pointer, const std::string& line, Extent extent, std::string& error) {
-    std::istringstream words(line);
-    std::string verb, rest;
-    words >> verb;
-    auto end_of_line = [&] { return !(words >> rest); };
-    if (verb == "abs") {
-        long x = 0, y = 0;
-        if (!(words >> x >> y) || !end_of_line()) return refuse(error, "usage: abs X Y");
+// Sends one command with its frame.
+bool send(zwlr_virtual_pointer_v1* pointer, const Command& command, Extent extent, std::string& error) {
+    switch (command.verb) {
+    case Verb::kAbs: {
+        if (command.x != std::floor(command.x) || command.y != std::floor(command.y)) {
+            return refuse(error, "usage: abs X Y (whole pixels)");
+        }
         if (extent.width <= 0 || extent.height <= 0)
             return refuse(error, "abs: the output's size is unknown (give --extent W H)");
-        if (x < 0 || y < 0 || x >= extent.width || y >= extent.height) {
+        auto x = static_cast<long>(command.x), y = static_cast<long>(command.y);
+        if (x >= extent.width || y >= extent.height) {
             return refuse(error, "abs: " + std::to_string(x) + "," + std::to_string(y) + " is outside the output's " +
                                      std::to_string(extent.width) + "x" + std::to_string(extent.height));
         }
         zwlr_virtual_pointer_v1_motion_absolute(pointer, now_ms(), static_cast<uint32_t>(x), static_cast<uint32_t>(y),
                                                 static_cast<uint32_t>(extent.width),
                                                 static_cast<uint32_t>(extent.height));
-    } else if (verb == "rel") {
-        double dx = 0, dy = 0;
-        if (!(words >> dx >> dy) || !end_of_line() || !std::isfinite(dx) || !std::isfinite(dy)) {
-            return refuse(error, "usage: rel DX DY");
-        }
-        zwlr_virtual_pointer_v1_motion(pointer, now_ms(), wl_fixed_from_double(dx), wl_fixed_from_double(dy));
-    } else if (verb == "press" || verb == "release") {
-        std::string name;
-        words >> name;
-        auto code = button_code(name);
-        if (!code || !end_of_line()) return refuse(error, "usage: " + verb + " left|right|middle");
+        break;
+    }
+    case Verb::kRel:
+        zwlr_virtual_pointer_v1_motion(pointer, now_ms(), wl_fixed_from_double(command.x),
+                                       wl_fixed_from_double(command.y));
+        break;
+    case Verb::kButton:
         zwlr_virtual_pointer_v1_button(
-            pointer, now_ms(), *code,
-            verb == "press" ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
-    } else if (verb == "wheel") {
-        int steps = 0;
-        if (!(words >> steps) || !end_of_line() || steps == 0 || std::abs(steps) > 100) {
-            return refuse(error, "usage: wheel STEPS (a whole number, not 0)");
-        }
+            pointer, now_ms(), command.code,
+            command.pressed ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
+        break;
+    case Verb::kWheel:
         zwlr_virtual_pointer_v1_axis_source(pointer, WL_POINTER_AXIS_SOURCE_WHEEL);
         zwlr_virtual_pointer_v1_axis_discrete(pointer, now_ms(), WL_POINTER_AXIS_VERTICAL_SCROLL,
-                                              wl_fixed_from_int(15 * steps), steps);
-    } else {
-        return refuse(error, "unknown command '" + verb + "' (abs, rel, press, release, wheel)");
+                                              wl_fixed_from_int(15 * command.steps), command.steps);
+        break;
+    default:  // serve passes only the verbs named there
+        return refuse(error, "'" + command.word + "' is not a pointer's command");
     }
     zwlr_virtual_pointer_v1_frame(pointer);
     return true;
@@ -199,6 +159,7 @@ bool send(zwlr_virtual_pointer_v1* pointer, const std::string& line, Extent exte
 }  // namespace
 
 int main(int argc, char** argv) {
+    input_commands::set_program("wl_virtual_pointer");
     std::string wanted_output;
     bool whole_layout = false;
     Extent given{};
@@ -217,15 +178,11 @@ int main(int argc, char** argv) {
         }
     }
 
-    wl_display* display = wl_display_connect(nullptr);
-    if (!display) {
-        const char* name = std::getenv("WAYLAND_DISPLAY");
-        die(std::string("cannot connect to the Wayland display '") + (name ? name : "wayland-0") + "'");
-    }
+    wl_display* display = input_commands::connect();
     Globals globals;
     wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registry_listener, &globals);
-    roundtrip(display);
+    input_commands::roundtrip(display);
     if (!globals.manager) die("the compositor offers no zwlr_virtual_pointer_manager_v1");
     if (globals.xdg_output_manager) {
         for (auto& output : globals.outputs) {
@@ -233,7 +190,7 @@ int main(int argc, char** argv) {
             zxdg_output_v1_add_listener(output->xdg_output, &xdg_output_listener, output.get());
         }
     }
-    roundtrip(display);  // the outputs' modes, scales, names and sizes
+    input_commands::roundtrip(display);  // the outputs' modes, scales, names and sizes
 
     Output* output = nullptr;
     for (auto& candidate : globals.outputs) {
@@ -263,19 +220,14 @@ int main(int argc, char** argv) {
             ? zwlr_virtual_pointer_manager_v1_create_virtual_pointer_with_output(globals.manager, nullptr,
                                                                                  output->output)
             : zwlr_virtual_pointer_manager_v1_create_virtual_pointer(globals.manager, nullptr);
-    roundtrip(display);
+    input_commands::roundtrip(display);
 
-    std::string line, error;
-    while (std::getline(std::cin, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        if (!send(pointer, line, extent, error)) die(error);
-        roundtrip(display);
-        std::fputs("ok\n", stdout);
-        std::fflush(stdout);
-    }
+    input_commands::serve(display, "abs, rel, press, release, wheel", [&](const Command& command, std::string& error) {
+        return send(pointer, command, extent, error);
+    });
 
     zwlr_virtual_pointer_v1_destroy(pointer);
-    roundtrip(display);
+    input_commands::roundtrip(display);
     wl_display_disconnect(display);
     return 0;
 }

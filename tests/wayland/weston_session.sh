@@ -81,18 +81,14 @@ CONFIG
     WL_COMPOSITOR=weston
     export WAYLAND_DISPLAY
     if ! wait_until 10 test -S "$WL_RUNTIME_DIR/$WAYLAND_DISPLAY"; then
-        echo "Weston did not start:" >&2
-        tail -n 20 "$WL_DIR/weston.log" >&2
-        stop_weston
+        session_start_failed Weston weston.log
         return 1
     fi
     # The shell's client draws the background: only then is a screenshot
     # (over a second at scale 2) worth taking.
     wait_until 10 pgrep -u "$WL_USER" -f weston-desktop-shell >/dev/null
     if ! wait_until 10 weston_shell_drawn "$panel"; then
-        echo "Weston's shell never drew its background (and panel: $panel):" >&2
-        tail -n 20 "$WL_DIR/weston.log" >&2
-        stop_weston
+        session_start_failed "Weston's shell (its background, and panel: $panel)" weston.log
         return 1
     fi
 }

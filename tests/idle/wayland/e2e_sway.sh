@@ -45,10 +45,7 @@ inhibitor_holds() {
 
 draw_expected 1280x720
 start_sway 1280x720 1 || exit 1
-BUS=unix:path=$WL_RUNTIME_DIR/bus
-as_user_bg "$WL_DIR/dbus.log" dbus-daemon --session --nofork --nopidfile --address="$BUS"
-bus_pid=$WL_BG_PID
-wait_until 5 test -S "$WL_RUNTIME_DIR/bus" || {
+session_bus_start || {
     fail "the session bus did not start: $(tail -n 3 "$WL_DIR/dbus.log")"
     idle_finish
 }
@@ -84,8 +81,8 @@ else
 fi
 
 # --- org.freedesktop.ScreenSaver, served by the watcher ---
-client_start player env DBUS_SESSION_BUS_ADDRESS="$BUS" "$BUS_PEER"
-client_start other env DBUS_SESSION_BUS_ADDRESS="$BUS" "$BUS_PEER"
+client_start player env DBUS_SESSION_BUS_ADDRESS="$SESSION_BUS" "$BUS_PEER"
+client_start other env DBUS_SESSION_BUS_ADDRESS="$SESSION_BUS" "$BUS_PEER"
 client player inhibit player video
 if [[ $CLIENT_REPLY =~ ^cookie\ ([0-9]+)$ ]]; then
     cookie=${BASH_REMATCH[1]}
@@ -153,7 +150,7 @@ watcher_start || idle_finish
 stop_process "$WL_COMPOSITOR_PID"
 WL_COMPOSITOR_PID=
 expect_watcher_end 5 'ending: the session ended (org_kde_kwin_idle (Wayland, wayland-1) is gone)' "sway gone"
-stop_process "$bus_pid"
+stop_process "$SESSION_BUS_PID"
 expect_nothing_left "sway, the watcher and the bus gone"
 stop_sway
 idle_finish

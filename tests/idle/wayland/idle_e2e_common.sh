@@ -37,7 +37,8 @@
 #   watcher_term WHAT       SIGTERM to the watcher: it and its show end, 0
 #   client_start NAME CMD...    CMD as the user, a coprocess: lines to its
 #                           input, lines from its output; its errors in
-#                           $WORK/NAME.err
+#                           $WORK/NAME.err (session_common.sh's
+#                           line_client_start, as the input clients)
 #   client NAME LINE        sends LINE, sets CLIENT_REPLY to the answer line
 #   client_line NAME SECONDS    reads one line it says by itself
 #   client_stop NAME        closes its input and waits for its end (3 s),
@@ -75,13 +76,10 @@ SHOW_PID=
 SHOWS_SEEN=0  # "show started" lines of this watcher's log already looked at
 INPUT_FROM=
 INPUT_TO=
-declare -A CLIENT_PID=() CLIENT_TO=() CLIENT_FROM=()
 CLIENT_REPLY=
 CLIENT_STATUS=
 
 idle_cleanup() {
-    local name
-    for name in "${!CLIENT_PID[@]}"; do client_stop "$name"; done
     [ -n "$WATCHER_PID" ] && stop_process "$WATCHER_PID"
     WATCHER_PID=
     e2e_cleanup
@@ -110,8 +108,7 @@ process_started_ms() {
 # later child still held open would never see its end).
 close_client_pipes() {
     local fd
-    for fd in "${CLIENT_TO[@]}" "${CLIENT_FROM[@]}" ${WL_POINTER_TO:-} ${WL_POINTER_FROM:-} \
-        ${MUTTER_REMOTE_TO:-} ${MUTTER_REMOTE_FROM:-}; do
+    for fd in $(line_client_pipes); do
         eval "exec $fd>&-"
     done
 }
@@ -293,52 +290,28 @@ watcher_term() {
 client_start() {
     local name=$1
     shift
-    client_stop "$name"
-    user_command "$@"
-    # bash warns of a coprocess still running (mutter_remote's): noise.
-    {
-        coproc IDLE_CLIENT_PROC {
-            close_client_pipes
-            exec "${WL_COMMAND[@]}" 2>"$WORK/$name.err"
-        }
-    } 2>/dev/null
-    # Copies of its pid and pipes, as sway_session.sh's pointer_start does.
-    CLIENT_PID[$name]=$IDLE_CLIENT_PROC_PID
-    local to=${IDLE_CLIENT_PROC[1]} from=${IDLE_CLIENT_PROC[0]} copy_to copy_from
-    exec {copy_to}>&"$to" {copy_from}<&"$from"
-    exec {to}>&- {from}<&-
-    CLIENT_TO[$name]=$copy_to
-    CLIENT_FROM[$name]=$copy_from
+    line_client_start "$name" "$WORK/$name.err" "$@"
 }
 
 client() {
     local name=$1
     shift
-    CLIENT_REPLY=
-    # In a subshell: a write to a client that has ended kills only that.
-    (printf '%s\n' "$*" >&"${CLIENT_TO[$name]}") 2>/dev/null &&
-        IFS= read -r -t 10 CLIENT_REPLY <&"${CLIENT_FROM[$name]}"
+    line_client "$name" 10 "$@"
+    local answered=$?
+    CLIENT_REPLY=$LINE_REPLY
+    return $answered
 }
 
 client_line() {
-    CLIENT_REPLY=
-    IFS= read -r -t "$2" CLIENT_REPLY <&"${CLIENT_FROM[$1]}"
+    line_client_read "$1" "$2"
+    local answered=$?
+    CLIENT_REPLY=$LINE_REPLY
+    return $answered
 }
 
 client_stop() {
-    local name=$1 pid=${CLIENT_PID[$1]:-}
-    CLIENT_STATUS=
-    [ -n "$pid" ] || return 0
-    local to=${CLIENT_TO[$name]} from=${CLIENT_FROM[$name]}
-    exec {to}>&- {from}<&-
-    unset "CLIENT_PID[$name]" "CLIENT_TO[$name]" "CLIENT_FROM[$name]"
-    if wait_until 3 not_alive "$pid"; then
-        wait "$pid" 2>/dev/null
-        CLIENT_STATUS=$?
-    else
-        stop_process "$pid"
-        CLIENT_STATUS=killed
-    fi
+    line_client_stop "$1"
+    CLIENT_STATUS=$LINE_CLIENT_STATUS
 }
 
 idle_finish() {
