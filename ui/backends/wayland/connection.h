@@ -10,9 +10,11 @@
 // of its offered version and the one the backend knows; requests newer
 // than the bound version are never sent.
 //
-// Every wait for the compositor is a bounded poll on its socket and on the
-// termination signals' pipe (WaitUntil): a compositor that never answers
-// cannot hang the program, and a signal ends any wait at once.
+// The connection is the poll loop's event source, and keeps the one loop
+// (posix::EventLoop, over its socket and the termination signals' pipe).
+// Every wait for the compositor is that loop's RunUntil with a deadline: a
+// compositor that never answers cannot hang the program, and a signal ends
+// any wait at once.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include <string>
 
 #include "base/result.h"
+#include "ui/backends/posix/event_loop.h"
 #include "ui/backends/posix/event_source.h"
 #include "ui/backends/posix/termination_signals.h"
 #include "ui/backends/wayland/outputs.h"
@@ -33,7 +36,7 @@ namespace ui::wayland {
 // How long the compositor may take to answer before the start gives up.
 constexpr TimeMs kAnswerLimitMs = 5000;
 
-class DisplayConnection {
+class DisplayConnection final : public posix::EventSource {
 public:
     struct Waits {
         posix::TerminationSignals* signals = nullptr;  // a signal that came ends a wait
@@ -43,37 +46,40 @@ public:
     // or an absolute path). Fails when no compositor answers there in
     // time, or it lacks what the show needs, or a signal came.
     static base::Result<std::unique_ptr<DisplayConnection>> Open(const std::string& name, const Waits& waits);
-    ~DisplayConnection();
+    ~DisplayConnection() override;
     DisplayConnection(const DisplayConnection&) = delete;
     DisplayConnection& operator=(const DisplayConnection&) = delete;
 
     wl_display* display() const { return display_; }
-    int fd() const { return wl_display_get_fd(display_); }
+    int fd() const override { return wl_display_get_fd(display_); }
     // The compositor is gone, or ended our connection for an error of ours;
     // nothing more can be asked of it.
-    bool Lost() const { return wl_display_get_error(display_) != 0; }
+    bool Lost() const override { return wl_display_get_error(display_) != 0; }
     // When the connection was ended for an error of ours (the compositor
     // refused a request): which, as one line. Nothing otherwise.
     std::optional<std::string> ProtocolError() const;
 
-    enum class WaitEnd { Done, Signalled, TimedOut, Lost };
-    // Reads and dispatches what the compositor sends until `done` holds,
-    // a termination signal comes, the connection is lost, or `limit_ms`
-    // pass.
-    WaitEnd WaitUntil(const std::function<bool()>& done, TimeMs limit_ms);
+    // Reads and dispatches what the compositor sends until `done` holds
+    // (at once when it holds already), a termination signal comes, the
+    // connection is lost, or `deadline` (MonotonicNow clock) passes.
+    posix::RunEnd RunUntil(const std::function<bool()>& done, TimeMs deadline) {
+        return loop_.RunUntil(done, deadline);
+    }
     // Waits until the compositor has handled every request made so far
     // and sent what they caused (the listeners have run), within the
     // answer limit.
-    WaitEnd Sync();
-    // The error a failed wait becomes, for Open and the stage's Open.
-    base::Error WaitFailed(WaitEnd end, const std::string& waiting_for) const;
+    posix::RunEnd Sync();
+    // The error a failed wait becomes, for the start's waits.
+    base::Error WaitFailed(posix::RunEnd end, const std::string& waiting_for) const;
     const Waits& waits() const { return waits_; }
 
-    // --- the poll loop's steps (posix::EventSource's, for the backend) ---
+    // --- the poll loop's steps (posix::EventSource's) ---
     // Dispatches what was read; false when the connection is lost.
     bool DispatchQueued();
-    posix::EventSource::Prepared PrepareToWait();
-    void FinishWait(bool readable);
+    // Dispatches what was read: the listeners record it, nothing is handed out.
+    void TakeEvents(std::vector<NativeEvent>&) override { DispatchQueued(); }
+    Prepared PrepareToWait() override;
+    void FinishWait(bool readable) override;
     // Sends what is buffered; what the socket cannot take now stays buffered
     // and goes with the next wait (which then waits until it can).
     void Flush();
@@ -98,7 +104,8 @@ public:
     const Outputs& outputs() const { return outputs_; }
 
 private:
-    DisplayConnection(wl_display* display, const Waits& waits) : display_(display), waits_(waits) {}
+    DisplayConnection(wl_display* display, const Waits& waits)
+        : display_(display), waits_(waits), loop_(*this, waits.signals) {}
     static void Global(void* self, wl_registry* registry, std::uint32_t name, const char* interface,
                        std::uint32_t version);
     static void GlobalRemove(void* self, wl_registry* registry, std::uint32_t name);
@@ -107,6 +114,7 @@ private:
 
     wl_display* display_;
     Waits waits_;
+    posix::EventLoop loop_;
     wl_registry* registry_ = nullptr;
     wl_compositor* compositor_ = nullptr;
     std::uint32_t compositor_version_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/backends/posix/clock.h"
 #include "ui/backends/wayland/surface_damage.h"
 
 namespace ui::wayland {
@@ -64,10 +65,9 @@ base::Result<std::unique_ptr<Stage>> Stage::Open(DisplayConnection& connection, 
                                         : MakeToplevelRole(connection, s->surface_, *s);
     wl_surface_commit(s->surface_);  // no buffer before the first configure
 
-    using WaitEnd = DisplayConnection::WaitEnd;
-    WaitEnd end =
-        connection.WaitUntil([s] { return s->configured_ || s->closed_; }, connection.waits().answer_limit_ms);
-    if (end != WaitEnd::Done) return connection.WaitFailed(end, "the show's surface to be configured");
+    const posix::RunEnd end = connection.RunUntil([s] { return s->configured_ || s->closed_; },
+                                                  posix::MonotonicNow() + connection.waits().answer_limit_ms);
+    if (end != posix::RunEnd::Done) return connection.WaitFailed(end, "the show's surface to be configured");
     if (s->closed_) return base::make_error("the Wayland compositor closed the show's surface at once");
     if (auto filled = s->Fill(); !filled) return filled.error();
     return stage;
@@ -78,7 +78,7 @@ base::Result<std::unique_ptr<Stage>> Stage::Open(DisplayConnection& connection, 
 // connection's end, which the run loop then sees) leaves the likeliest.
 void Stage::Settle() {
     if (started_) return;
-    connection_.WaitUntil([this] { return ScaleKnown() || closed_; }, kScaleSettleLimitMs);
+    connection_.RunUntil([this] { return ScaleKnown() || closed_; }, posix::MonotonicNow() + kScaleSettleLimitMs);
     started_ = true;
     mapping_ = StageMapping::AtStart(logical_, CurrentScale120(), viewport_ != nullptr);
     area_ = common::StageArea(Rect::XYWH(0, 0, mapping_.screen().width, mapping_.screen().height), false);

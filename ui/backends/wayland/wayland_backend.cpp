@@ -18,7 +18,7 @@ base::Result<std::unique_ptr<WaylandBackend>> WaylandBackend::Open(std::vector<s
         new WaylandBackend(std::move(connection).value(), std::move(stage).value(), std::move(arguments), options));
     // The seat's devices, taken up now, tell what they have (the pointer's
     // place, the keys down) before the first handler asks.
-    if (const auto end = backend->connection_->Sync(); end != DisplayConnection::WaitEnd::Done)
+    if (const auto end = backend->connection_->Sync(); end != posix::RunEnd::Done)
         return backend->connection_->WaitFailed(end, "the seat's devices");
     return backend;
 }
