@@ -4,6 +4,7 @@
 // checks what the backend hands the core, and what the compositor got.
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -191,6 +192,37 @@ TEST(WaylandScale, TheStartWaitsForTheOutputTheShowIsOn) {
     ASSERT_TRUE(backend);
     EXPECT_EQ(backend->screen_size(), (Size{2560, 1440}));
     EXPECT_EQ(backend->density(0), 192);
+}
+
+// The bytes the compositor sent that the backend has not read yet.
+int Unread(const WaylandBackend& backend) {
+    int bytes = -1;
+    return ioctl(backend.ConnectionFd(), FIONREAD, &bytes) == 0 ? bytes : -1;
+}
+
+// The start is the one wait for the scale: a compositor that withholds it
+// is waited for there, and later the screen, the density, the pointer and
+// a new window are answered from what is known, without reading what the
+// compositor has sent since (the run loop takes that up).
+TEST(WaylandScale, AfterTheStartTheCoreIsAnsweredWithoutReadingTheCompositor) {
+    CompositorConfig config;
+    config.outputs = {{"Plain", 1280, 720, 1, 0}, {"HiDPI", 2560, 1440, 2, 0}};
+    config.enter_on_first_buffer = false;
+    TestCompositor compositor(config);
+    WaylandOptions options;
+    options.scale_limit_ms = 50;
+    auto backend = OpenOn(compositor, options);
+    ASSERT_TRUE(backend);
+    compositor.Do([](Scene& scene) { EXPECT_TRUE(scene.Enter(scene.Stage()->id, 1)); });
+    const int unread = Unread(*backend);
+    ASSERT_GT(unread, 0);
+    EXPECT_EQ(backend->screen_size(), (Size{1280, 720}));
+    EXPECT_EQ(backend->density(0), 96);
+    EXPECT_EQ(backend->cursor_pos(), (Point{640, 360}));
+    NativeWindowParams params;
+    params.bounds = Rect::XYWH(0, 0, 1280, 720);
+    EXPECT_NE(backend->create_window(params), 0u);
+    EXPECT_EQ(Unread(*backend), unread);
 }
 
 // Scale 1 to 2 on the same 1280 x 720 output: the window's buffer stays

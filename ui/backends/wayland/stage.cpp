@@ -74,15 +74,16 @@ base::Result<std::unique_ptr<Stage>> Stage::Open(DisplayConnection& connection, 
 }
 
 // Shown, the stage learns which output it is on, and so its scale; a
-// compositor that does not say within the limit (or a signal, or the
-// connection's end, which the run loop then sees) leaves the likeliest.
-void Stage::Settle() {
-    if (started_) return;
-    connection_.RunUntil([this] { return ScaleKnown() || closed_; }, posix::MonotonicNow() + kScaleSettleLimitMs);
+// compositor that does not say within the limit leaves the likeliest.
+posix::RunEnd Stage::Settle(TimeMs limit_ms) {
+    if (started_) return posix::RunEnd::Done;
+    const posix::RunEnd end =
+        connection_.RunUntil([this] { return ScaleKnown() || closed_; }, posix::MonotonicNow() + limit_ms);
     started_ = true;
     mapping_ = StageMapping::AtStart(logical_, CurrentScale120(), viewport_ != nullptr);
     area_ = common::StageArea(Rect::XYWH(0, 0, mapping_.screen().width, mapping_.screen().height), false);
     remapped_ = false;
+    return end;
 }
 
 // A side of 0 (the compositor leaves it to us) is the output's.

@@ -47,10 +47,11 @@ public:
     // be had.
     static base::Result<std::unique_ptr<Stage>> Open(DisplayConnection& connection, bool takes_keyboard);
     // Waits, once, for the compositor to say the stage's output and scale
-    // (kScaleSettleLimitMs at most), and fixes the core's screen: before
-    // the first window, the density or the screen is asked for. Until then
-    // the program decodes its pictures while the compositor gets on.
-    void Settle();
+    // (`limit_ms` at most; past it the likeliest is taken) and fixes the
+    // core's screen: the backend's start does, so that nothing the core
+    // asks later waits. How the wait ended: a signal or the connection's
+    // end fails the start; a closed stage ends the show at the first wait.
+    posix::RunEnd Settle(TimeMs limit_ms);
     ~Stage() override;
     Stage(const Stage&) = delete;
     Stage& operator=(const Stage&) = delete;

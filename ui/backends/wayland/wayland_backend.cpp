@@ -14,6 +14,10 @@ base::Result<std::unique_ptr<WaylandBackend>> WaylandBackend::Open(std::vector<s
     if (options.claim && !options.claim()) return base::make_error(kNotClaimed);
     auto stage = Stage::Open(**connection, options.takes_input);
     if (!stage) return stage.error();
+    // The one wait for the scale: the screen is fixed before the core asks.
+    if (const posix::RunEnd end = (*stage)->Settle(options.scale_limit_ms);
+        end == posix::RunEnd::Signalled || end == posix::RunEnd::Lost)
+        return (*connection)->WaitFailed(end, "the show's output");
     std::unique_ptr<WaylandBackend> backend(
         new WaylandBackend(std::move(connection).value(), std::move(stage).value(), std::move(arguments), options));
     // The seat's devices, taken up now, tell what they have (the pointer's
@@ -50,7 +54,6 @@ WaylandBackend::~WaylandBackend() = default;
 
 WindowHandle WaylandBackend::create_window(const NativeWindowParams& params) {
     if (connection_->Lost()) return 0;
-    stage_->Settle();
     const WindowHandle window = windows_.Create();
     if (!window) return 0;
     rules_.Created(window, params.owner, params.bounds);
@@ -73,10 +76,7 @@ bool WaylandBackend::get_window_rect(WindowHandle window, Rect& rect) {
 
 // --- pointer ---
 
-Point WaylandBackend::cursor_pos() {
-    stage_->Settle();
-    return input_.CursorPos();
-}
+Point WaylandBackend::cursor_pos() { return input_.CursorPos(); }
 
 void WaylandBackend::set_pointer_hidden(WindowHandle window, bool hidden) {
     common::WindowRecord* record = Ours(window);
@@ -95,15 +95,9 @@ void WaylandBackend::present(WindowHandle window, const Bitmap& frame, const Rec
 
 // --- system ---
 
-Size WaylandBackend::screen_size() {
-    stage_->Settle();
-    return stage_->area().size();
-}
+Size WaylandBackend::screen_size() { return stage_->area().size(); }
 
-int WaylandBackend::density(WindowHandle) {
-    stage_->Settle();
-    return DpiOfScale(stage_->scale120());
-}
+int WaylandBackend::density(WindowHandle) { return DpiOfScale(stage_->scale120()); }
 
 std::optional<std::string> WaylandBackend::Fault() const {
     if (auto protocol = connection_->ProtocolError()) return protocol;

@@ -14,7 +14,10 @@
 // every Unix backend answers alike are posix::UnixBackend's, over this
 // backend's connection as its event source. Every wait, the start's
 // included, is that poll with a deadline: a signal ends it at once, a
-// compositor that does not answer ends the start with one line. The
+// compositor that does not answer ends the start with one line. The start
+// (Open) is the only place that waits for the compositor outside
+// wait_events: it waits for the stage's output and scale there, so the
+// screen, the density and the pointer's place are only read later. The
 // program never asks the compositor to keep the screen awake: idle
 // daemons' later timeouts (screen off, lock) still come while it runs.
 #pragma once
@@ -44,6 +47,9 @@ struct WaylandOptions {
     posix::TerminationSignals* end_signals = nullptr;
     // How long the compositor may take to answer at the start.
     TimeMs answer_limit_ms = kAnswerLimitMs;
+    // How long the start waits for the show's output and scale before it
+    // takes the likeliest.
+    TimeMs scale_limit_ms = kScaleSettleLimitMs;
     // When set, asked once the compositor has answered, before the stage
     // takes an output: false ends Open with kNotClaimed (another show runs
     // on this display, say).
