@@ -225,6 +225,32 @@ TEST(WaylandScale, AfterTheStartTheCoreIsAnsweredWithoutReadingTheCompositor) {
     EXPECT_EQ(Unread(*backend), unread);
 }
 
+// A compositor of wl_surface version 6 says the buffer scale it prefers
+// for the show: the start takes it, on no output entered yet and with two
+// to choose from, at once rather than after the wait's limit.
+TEST(WaylandScale, ThePreferredBufferScaleIsTheShowsScale) {
+    if (wl_compositor_interface.version < 6) GTEST_SKIP() << "libwayland before 1.22 has no wl_surface version 6";
+    CompositorConfig config;
+    config.outputs = {{"Plain", 1280, 720, 1, 0}, {"HiDPI", 2560, 1440, 2, 0}};
+    config.enter_on_first_buffer = false;
+    config.compositor_version = 6;
+    TestCompositor compositor(config);
+    WaylandOptions options;
+    options.scale_limit_ms = 5000;
+    std::unique_ptr<WaylandBackend> backend;
+    std::thread opening([&] { backend = OpenOn(compositor, options); });
+    const bool shown =
+        compositor.WaitFor([](const Scene& scene) { return scene.Stage() && scene.Stage()->has_buffer; });
+    bool said = false;
+    compositor.Do([&](Scene& scene) { said = scene.Stage() && scene.SetPreferredBufferScale(scene.Stage()->id, 2); });
+    opening.join();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(said);
+    ASSERT_TRUE(backend);
+    EXPECT_EQ(backend->screen_size(), (Size{2560, 1440}));
+    EXPECT_EQ(backend->density(0), 192);
+}
+
 // Scale 1 to 2 on the same 1280 x 720 output: the window's buffer stays
 // pixel for pixel (now at buffer scale 2), and pointer positions follow,
 // so the zone round the pointer stays 30 device pixels wide.

@@ -12,9 +12,16 @@
 namespace ui::wayland {
 namespace {
 
-// The versions the backend knows. wl_compositor 4 brings damage_buffer,
-// wl_seat 5 the keyboard's repeat information and the devices' release.
-constexpr std::uint32_t kCompositorVersion = 4;
+// The versions the backend knows. wl_compositor 4 brings damage_buffer, 5
+// only asks that attach's offsets be 0 (ours always are), 6 the surface's
+// preferred buffer scale and transform, where libwayland knows them
+// (1.22): the stage listens to both. wl_seat 5 brings the keyboard's
+// repeat information and the devices' release.
+#ifdef WL_SURFACE_PREFERRED_BUFFER_SCALE_SINCE_VERSION
+constexpr std::uint32_t kCompositorVersion = 6;
+#else
+constexpr std::uint32_t kCompositorVersion = 5;
+#endif
 constexpr std::uint32_t kLayerShellVersion = 4;
 constexpr std::uint32_t kSeatVersion = 5;
 
