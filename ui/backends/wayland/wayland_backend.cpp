@@ -89,8 +89,7 @@ void WaylandBackend::set_pointer_hidden(WindowHandle window, bool hidden) {
 
 void WaylandBackend::present(WindowHandle window, const Bitmap& frame, const Rect& area) {
     if (!Ours(window)) return;
-    presenter_.Present(window, windows_.SurfaceOf(window), windows_.Bounds(window), frame, area,
-                       windows_.Shown(window));
+    if (WaylandWindow* w = windows_.Find(window)) presenter_.Present(*w, frame, area);
 }
 
 // --- system ---
