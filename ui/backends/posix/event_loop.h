@@ -47,6 +47,8 @@ public:
     // `signals` may be null: the loop then ends only by the source.
     EventLoop(EventSource& source, TerminationSignals* signals) : source_(source), signals_(signals) {}
 
+    const EventSource& source() const { return source_; }
+
     // Queues an event the backend raises itself; the next Wait hands it out.
     void Post(const NativeEvent& event) { own_events_.push_back(event); }
 

@@ -151,9 +151,15 @@ base::Error DisplayConnection::WaitFailed(posix::RunEnd end, const std::string& 
 
 bool DisplayConnection::DispatchQueued() { return wl_display_dispatch_pending(display_) >= 0; }
 
-posix::Pollable::Prepared DisplayConnection::PrepareToWait() { return PrepareToRead(display_); }
+// What was read is dispatched (the listeners record it), then the backend
+// makes the core's events of it.
+void DisplayConnection::Events::TakeEvents(std::vector<NativeEvent>& out) {
+    if (connection.DispatchQueued() && meaning) meaning->Translate(out);
+}
 
-void DisplayConnection::FinishWait(bool readable) { FinishReading(display_, readable); }
+posix::Pollable::Prepared DisplayConnection::Events::PrepareToWait() { return PrepareToRead(connection.display_); }
+
+void DisplayConnection::Events::FinishWait(bool readable) { FinishReading(connection.display_, readable); }
 
 void DisplayConnection::Flush() { wl_display_flush(display_); }
 

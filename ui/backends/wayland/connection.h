@@ -10,11 +10,12 @@
 // of its offered version and the one the backend knows; requests newer
 // than the bound version are never sent.
 //
-// The connection is the poll loop's event source, and keeps the one loop
-// (posix::EventLoop, over its socket and the termination signals' pipe).
-// Every wait for the compositor is that loop's RunUntil with a deadline: a
-// compositor that never answers cannot hang the program, and a signal ends
-// any wait at once.
+// The connection keeps the backend's one loop (posix::EventLoop, over its
+// socket as the event source and the termination signals' pipe): the
+// start's waits are that loop's RunUntil with a deadline, and the backend's
+// run loop is its Wait. A compositor that never answers cannot hang the
+// program, and a signal ends any wait at once. Until the backend gives it
+// its EventMeaning, the loop only dispatches.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +37,21 @@ namespace ui::wayland {
 // How long the compositor may take to answer before the start gives up.
 constexpr TimeMs kAnswerLimitMs = 5000;
 
-class DisplayConnection final : public posix::EventSource {
+// What the backend makes of what the compositor sent: the core's events.
+class EventMeaning {
+public:
+    virtual ~EventMeaning() = default;
+    // After a dispatch: appends one meaningful event's worth of what the
+    // listeners recorded (see posix::EventSource::TakeEvents).
+    virtual void Translate(std::vector<NativeEvent>& out) = 0;
+    // When something of the backend's own comes due (a held key's repeat).
+    virtual std::optional<TimeMs> NextDue() const = 0;
+    // The backend found that the show cannot go on: the loop ends as for
+    // a lost connection.
+    virtual bool Failed() const = 0;
+};
+
+class DisplayConnection {
 public:
     struct Waits {
         posix::TerminationSignals* signals = nullptr;  // a signal that came ends a wait
@@ -46,15 +61,15 @@ public:
     // or an absolute path). Fails when no compositor answers there in
     // time, or it lacks what the show needs, or a signal came.
     static base::Result<std::unique_ptr<DisplayConnection>> Open(const std::string& name, const Waits& waits);
-    ~DisplayConnection() override;
+    ~DisplayConnection();
     DisplayConnection(const DisplayConnection&) = delete;
     DisplayConnection& operator=(const DisplayConnection&) = delete;
 
     wl_display* display() const { return display_; }
-    int fd() const override { return wl_display_get_fd(display_); }
+    int fd() const { return wl_display_get_fd(display_); }
     // The compositor is gone, or ended our connection for an error of ours;
     // nothing more can be asked of it.
-    bool Lost() const override { return wl_display_get_error(display_) != 0; }
+    bool Lost() const { return wl_display_get_error(display_) != 0; }
     // When the connection was ended for an error of ours (the compositor
     // refused a request): which, as one line. Nothing otherwise.
     std::optional<std::string> ProtocolError() const;
@@ -73,13 +88,13 @@ public:
     base::Error WaitFailed(posix::RunEnd end, const std::string& waiting_for) const;
     const Waits& waits() const { return waits_; }
 
-    // --- the poll loop's steps (posix::EventSource's) ---
+    // The backend's one loop; `meaning` (null: none) from now on makes the
+    // core's events of what is dispatched. The backend keeps it alive.
+    posix::EventLoop& loop() { return loop_; }
+    void SetMeaning(EventMeaning* meaning) { events_.meaning = meaning; }
+
     // Dispatches what was read; false when the connection is lost.
     bool DispatchQueued();
-    // Dispatches what was read: the listeners record it, nothing is handed out.
-    void TakeEvents(std::vector<NativeEvent>&) override { DispatchQueued(); }
-    Prepared PrepareToWait() override;
-    void FinishWait(bool readable) override;
     // Sends what is buffered; what the socket cannot take now stays buffered
     // and goes with the next wait (which then waits until it can).
     void Flush();
@@ -104,8 +119,21 @@ public:
     const Outputs& outputs() const { return outputs_; }
 
 private:
+    // The connection as the loop's event source.
+    struct Events final : posix::EventSource {
+        explicit Events(DisplayConnection& c) : connection(c) {}
+        int fd() const override { return connection.fd(); }
+        bool Lost() const override { return connection.Lost() || (meaning && meaning->Failed()); }
+        void TakeEvents(std::vector<NativeEvent>& out) override;
+        Prepared PrepareToWait() override;
+        void FinishWait(bool readable) override;
+        std::optional<TimeMs> NextDue() const override { return meaning ? meaning->NextDue() : std::nullopt; }
+        DisplayConnection& connection;
+        EventMeaning* meaning = nullptr;
+    };
+
     DisplayConnection(wl_display* display, const Waits& waits)
-        : display_(display), waits_(waits), loop_(*this, waits.signals) {}
+        : display_(display), waits_(waits), events_(*this), loop_(events_, waits.signals) {}
     static void Global(void* self, wl_registry* registry, std::uint32_t name, const char* interface,
                        std::uint32_t version);
     static void GlobalRemove(void* self, wl_registry* registry, std::uint32_t name);
@@ -114,6 +142,7 @@ private:
 
     wl_display* display_;
     Waits waits_;
+    Events events_;
     posix::EventLoop loop_;
     wl_registry* registry_ = nullptr;
     wl_compositor* compositor_ = nullptr;

@@ -24,6 +24,8 @@ base::Result<std::unique_ptr<WaylandBackend>> WaylandBackend::Open(std::vector<s
     // place, the keys down) before the first handler asks.
     if (const auto end = backend->connection_->Sync(); end != posix::RunEnd::Done)
         return backend->connection_->WaitFailed(end, "the seat's devices");
+    // From now on what is dispatched becomes the core's events.
+    backend->connection_->SetMeaning(&backend->meaning_);
     return backend;
 }
 
@@ -32,7 +34,7 @@ WaylandBackend::WaylandBackend(std::unique_ptr<DisplayConnection> connection, st
     // The rules get the stage's area before the stage is moved into its
     // member (the area stays where it is), and the windows' primitives,
     // made just below, only to keep.
-    : UnixBackend(windows_, stage->area(), options.takes_input, std::move(arguments), options.end_signals),
+    : UnixBackend(connection->loop(), windows_, stage->area(), options.takes_input, std::move(arguments)),
       connection_(std::move(connection)),
       stage_(std::move(stage)),
       presenter_(
@@ -48,7 +50,7 @@ WaylandBackend::WaylandBackend(std::unique_ptr<DisplayConnection> connection, st
       windows_(*connection_, *stage_, presenter_),
       input_(*connection_, windows_, rules_, *stage_, options.takes_input) {}
 
-WaylandBackend::~WaylandBackend() = default;
+WaylandBackend::~WaylandBackend() { connection_->SetMeaning(nullptr); }
 
 // --- native windows ---
 
@@ -103,16 +105,13 @@ std::optional<std::string> WaylandBackend::Fault() const {
     return fault_;
 }
 
-// What was read is dispatched (the listeners record it), then the stage's
-// news, then the input, one event's worth at a time.
-void WaylandBackend::TakeEvents(std::vector<NativeEvent>& out) {
-    if (!connection_->DispatchQueued()) return;
-    switch (stage_->TakeChange()) {
+void WaylandBackend::Meaning::Translate(std::vector<NativeEvent>& out) {
+    switch (backend.stage_->TakeChange()) {
     case Stage::Change::Gone: out.push_back(MakeEvent(EventKind::Shutdown)); return;
-    case Stage::Change::Remapped: windows_.Remap(); break;
+    case Stage::Change::Remapped: backend.windows_.Remap(); break;
     case Stage::Change::Unchanged: break;
     }
-    input_.Translate(out);
+    backend.input_.Translate(out);
 }
 
 }  // namespace ui::wayland
