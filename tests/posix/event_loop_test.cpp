@@ -56,6 +56,7 @@ private:
 
 std::vector<EventKind> Kinds(const std::vector<NativeEvent>& events) {
     std::vector<EventKind> kinds;
+    kinds.reserve(events.size());
     for (const NativeEvent& e : events) kinds.push_back(e.kind);
     return kinds;
 }

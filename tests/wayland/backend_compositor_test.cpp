@@ -33,7 +33,7 @@ using wltest::TestCompositor;
 
 constexpr std::uint32_t kFill = 0x00336699;
 
-std::unique_ptr<WaylandBackend> OpenOn(const TestCompositor& compositor, WaylandOptions options = {}) {
+std::unique_ptr<WaylandBackend> OpenOn(const TestCompositor& compositor, const WaylandOptions& options = {}) {
     auto opened = WaylandBackend::Open({"wayland_backend_compositor_test"}, options, compositor.SocketPath());
     EXPECT_TRUE(opened) << opened.error().message;
     return opened ? std::move(opened).value() : nullptr;
@@ -452,7 +452,7 @@ TEST(WaylandFault, AFrameThatCannotHaveMemoryEndsTheShowWithOneLine) {
     TestCompositor compositor;
     auto backend = OpenOn(compositor);
     ASSERT_TRUE(backend);
-    FileSizeLimit small(64 * 1024);
+    FileSizeLimit small(rlim_t{64} * 1024);
     ShowFullScreenWindow(*backend);
     const auto events = EventsUntil(*backend, Kind(EventKind::Shutdown));
     ASSERT_FALSE(events.empty());
