@@ -8,6 +8,7 @@
 //   headless/  a virtual screen, pointer, keyboard and clock for tests and
 //              the scenario runner; time moves only when it is told to
 //   x11/       real windows through Xlib
+//   wayland/   real windows as subsurfaces of one surface on a compositor
 //   win32/     real windows through the Win32 API
 //
 // The contract, in short:
@@ -15,9 +16,12 @@
 //     does; a backend only creates native windows, puts frames on the
 //     screen, reports input as NativeEvents and tells the time.
 //   * The core never blocks except in wait_events, which returns as soon as
-//     at least one event is there or the deadline has come. A backend never
-//     calls back into the core: it hands events out of wait_events, and the
-//     core dispatches them one at a time.
+//     at least one event is there or the deadline has come. Whatever a
+//     backend must wait for before it can answer (the screen's size and
+//     scale) it waits for while it opens, before the core has it; its
+//     getters only read. A backend never calls back into the core: it
+//     hands events out of wait_events, and the core dispatches them one at
+//     a time.
 //   * Positions in events are in the client coordinates of the event's
 //     window; everything else is in screen coordinates of device pixels.
 //   * Keys are reported with the Windows virtual key numbers of ui/keys.h.

@@ -56,6 +56,7 @@ private:
 
 std::vector<EventKind> Kinds(const std::vector<NativeEvent>& events) {
     std::vector<EventKind> kinds;
+    kinds.reserve(events.size());
     for (const NativeEvent& e : events) kinds.push_back(e.kind);
     return kinds;
 }
@@ -180,6 +181,65 @@ TEST(EventLoop, TheSourcesOwnDueTimeWakesTheLoop) {
         loop.Wait(MonotonicNow() + 10000, out);
         EXPECT_EQ(Kinds(out), std::vector<EventKind>{EventKind::KeyDown}) << "due in " << in << " ms";
     }
+}
+
+// --- RunUntil: a wait on a condition over the same turns ---
+
+struct RunCase {
+    const char* what;
+    bool holds_at_once;  // the condition holds before anything is read
+    bool byte_written;   // the condition holds once the pipe's byte is read
+    bool signalled;
+    bool lost;
+    TimeMs deadline_in;
+    RunEnd end;
+};
+
+class RunUntilTest : public testing::TestWithParam<RunCase> {};
+
+TEST_P(RunUntilTest, EndsAsTheConditionTheSignalsTheSourceOrTheDeadlineSay) {
+    const RunCase& c = GetParam();
+    PipeConnection connection;
+    TerminationSignals signals;
+    EventLoop loop(connection, &signals);
+    connection.lost = c.lost;
+    if (c.byte_written) {
+        const char byte = 42;
+        ASSERT_EQ(write(connection.write_end, &byte, 1), 1);
+    }
+    if (c.signalled) raise(SIGTERM);
+    const auto done = [&] { return c.holds_at_once || connection.finished > 0; };
+    EXPECT_EQ(loop.RunUntil(done, MonotonicNow() + c.deadline_in), c.end) << c.what;
+    if (!c.byte_written) {
+        EXPECT_EQ(connection.finished, 0) << c.what;  // nothing waited for
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EventLoop, RunUntilTest,
+                         testing::Values(RunCase{"HoldsAtOnce", true, false, false, false, 10000, RunEnd::Done},
+                                         RunCase{"HoldsOnceRead", false, true, false, false, 10000, RunEnd::Done},
+                                         RunCase{"DeadlinePassed", false, false, false, false, -5,
+                                                 RunEnd::DeadlinePassed},
+                                         RunCase{"SignalFirst", true, false, true, false, 10000, RunEnd::Signalled},
+                                         RunCase{"SourceLost", true, false, false, true, 10000, RunEnd::Lost}),
+                         [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.what); });
+
+// What the source meant while a RunUntil ran is not lost: the next Wait
+// hands it out, after the backend's own events.
+TEST(EventLoop, WhatCameDuringARunUntilComesOutOfTheNextWait) {
+    PipeConnection connection;
+    EventLoop loop(connection, nullptr);
+    const char byte = 42;
+    ASSERT_EQ(write(connection.write_end, &byte, 1), 1);
+    ASSERT_EQ(
+        loop.RunUntil([&] { return connection.finished > 0 && connection.queued.empty(); }, MonotonicNow() + 10000),
+        RunEnd::Done);
+    loop.Post(MakeEvent(EventKind::StateChanged, 3));
+    std::vector<NativeEvent> out;
+    loop.Wait(MonotonicNow() - 5, out);
+    EXPECT_EQ(Kinds(out), (std::vector<EventKind>{EventKind::StateChanged, EventKind::PointerMove}));
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[1].window, 42u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // checks what the backend hands the core, and what the compositor got.
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -32,7 +33,7 @@ using wltest::TestCompositor;
 
 constexpr std::uint32_t kFill = 0x00336699;
 
-std::unique_ptr<WaylandBackend> OpenOn(const TestCompositor& compositor, WaylandOptions options = {}) {
+std::unique_ptr<WaylandBackend> OpenOn(const TestCompositor& compositor, const WaylandOptions& options = {}) {
     auto opened = WaylandBackend::Open({"wayland_backend_compositor_test"}, options, compositor.SocketPath());
     EXPECT_TRUE(opened) << opened.error().message;
     return opened ? std::move(opened).value() : nullptr;
@@ -188,6 +189,63 @@ TEST(WaylandScale, TheStartWaitsForTheOutputTheShowIsOn) {
     });
     opening.join();
     ASSERT_TRUE(shown);
+    ASSERT_TRUE(backend);
+    EXPECT_EQ(backend->screen_size(), (Size{2560, 1440}));
+    EXPECT_EQ(backend->density(0), 192);
+}
+
+// The bytes the compositor sent that the backend has not read yet.
+int Unread(const WaylandBackend& backend) {
+    int bytes = -1;
+    return ioctl(backend.ConnectionFd(), FIONREAD, &bytes) == 0 ? bytes : -1;
+}
+
+// The start is the one wait for the scale: a compositor that withholds it
+// is waited for there, and later the screen, the density, the pointer and
+// a new window are answered from what is known, without reading what the
+// compositor has sent since (the run loop takes that up).
+TEST(WaylandScale, AfterTheStartTheCoreIsAnsweredWithoutReadingTheCompositor) {
+    CompositorConfig config;
+    config.outputs = {{"Plain", 1280, 720, 1, 0}, {"HiDPI", 2560, 1440, 2, 0}};
+    config.enter_on_first_buffer = false;
+    TestCompositor compositor(config);
+    WaylandOptions options;
+    options.scale_limit_ms = 50;
+    auto backend = OpenOn(compositor, options);
+    ASSERT_TRUE(backend);
+    compositor.Do([](Scene& scene) { EXPECT_TRUE(scene.Enter(scene.Stage()->id, 1)); });
+    const int unread = Unread(*backend);
+    ASSERT_GT(unread, 0);
+    EXPECT_EQ(backend->screen_size(), (Size{1280, 720}));
+    EXPECT_EQ(backend->density(0), 96);
+    EXPECT_EQ(backend->cursor_pos(), (Point{640, 360}));
+    NativeWindowParams params;
+    params.bounds = Rect::XYWH(0, 0, 1280, 720);
+    EXPECT_NE(backend->create_window(params), 0u);
+    EXPECT_EQ(Unread(*backend), unread);
+}
+
+// A compositor of wl_surface version 6 says the buffer scale it prefers
+// for the show: the start takes it, on no output entered yet and with two
+// to choose from, at once rather than after the wait's limit.
+TEST(WaylandScale, ThePreferredBufferScaleIsTheShowsScale) {
+    if (wl_compositor_interface.version < 6) GTEST_SKIP() << "libwayland before 1.22 has no wl_surface version 6";
+    CompositorConfig config;
+    config.outputs = {{"Plain", 1280, 720, 1, 0}, {"HiDPI", 2560, 1440, 2, 0}};
+    config.enter_on_first_buffer = false;
+    config.compositor_version = 6;
+    TestCompositor compositor(config);
+    WaylandOptions options;
+    options.scale_limit_ms = 5000;
+    std::unique_ptr<WaylandBackend> backend;
+    std::thread opening([&] { backend = OpenOn(compositor, options); });
+    const bool shown =
+        compositor.WaitFor([](const Scene& scene) { return scene.Stage() && scene.Stage()->has_buffer; });
+    bool said = false;
+    compositor.Do([&](Scene& scene) { said = scene.Stage() && scene.SetPreferredBufferScale(scene.Stage()->id, 2); });
+    opening.join();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(said);
     ASSERT_TRUE(backend);
     EXPECT_EQ(backend->screen_size(), (Size{2560, 1440}));
     EXPECT_EQ(backend->density(0), 192);
@@ -394,7 +452,7 @@ TEST(WaylandFault, AFrameThatCannotHaveMemoryEndsTheShowWithOneLine) {
     TestCompositor compositor;
     auto backend = OpenOn(compositor);
     ASSERT_TRUE(backend);
-    FileSizeLimit small(64 * 1024);
+    FileSizeLimit small(rlim_t{64} * 1024);
     ShowFullScreenWindow(*backend);
     const auto events = EventsUntil(*backend, Kind(EventKind::Shutdown));
     ASSERT_FALSE(events.empty());

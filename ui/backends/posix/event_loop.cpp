@@ -1,5 +1,7 @@
 #include "ui/backends/posix/event_loop.h"
 
+#include <cstdint>
+
 #include "ui/backends/posix/clock.h"
 #include "ui/backends/posix/wait_once.h"
 
@@ -10,10 +12,29 @@ void EventLoop::Wait(std::optional<TimeMs> deadline, std::vector<NativeEvent>& o
 }
 
 bool EventLoop::TakeOwnEvents(std::vector<NativeEvent>& out) {
-    if (own_events_.empty()) return false;
+    if (own_events_.empty() && kept_.empty()) return false;
     out.insert(out.end(), own_events_.begin(), own_events_.end());
     own_events_.clear();
+    out.insert(out.end(), kept_.begin(), kept_.end());
+    kept_.clear();
     return true;
+}
+
+RunEnd EventLoop::RunUntil(const std::function<bool()>& done, TimeMs deadline) {
+    for (;;) {
+        if (signals_ && signals_->Came()) return RunEnd::Signalled;
+        if (source_.Lost()) return RunEnd::Lost;
+        // Everything the source holds is taken in, one event's worth at a time.
+        for (std::size_t before = SIZE_MAX; before != kept_.size();) {
+            before = kept_.size();
+            source_.TakeEvents(kept_);
+        }
+        if (source_.Lost()) return RunEnd::Lost;
+        if (done()) return RunEnd::Done;
+        if (deadline <= MonotonicNow()) return RunEnd::DeadlinePassed;
+        Pollable* const sources[] = {&source_};
+        if (WaitOnce(sources, signals_, deadline) == WaitEnd::Failed) return RunEnd::Lost;
+    }
 }
 
 bool EventLoop::Turn(std::optional<TimeMs> deadline, std::vector<NativeEvent>& out) {

@@ -16,8 +16,15 @@
 //      it blocks, for reading, and for writing too while the source has
 //      output the window system could not take yet. An interrupted poll
 //      (EINTR) just looks again.
+//
+// RunUntil is the same turns for a wait on a condition (the start's waits
+// for the window system's answers): the source's handlers run, what they
+// mean is kept for the next Wait, and the wait ends as soon as the
+// condition holds, a signal comes, the source is lost or the deadline
+// passes.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,10 +34,20 @@
 
 namespace ui::posix {
 
+// How a RunUntil ended.
+enum class RunEnd {
+    Done,            // the condition held
+    DeadlinePassed,  // it did not hold by the deadline
+    Signalled,       // a termination signal came
+    Lost,            // the source went away (or could not be waited on)
+};
+
 class EventLoop {
 public:
     // `signals` may be null: the loop then ends only by the source.
     EventLoop(EventSource& source, TerminationSignals* signals) : source_(source), signals_(signals) {}
+
+    const EventSource& source() const { return source_; }
 
     // Queues an event the backend raises itself; the next Wait hands it out.
     void Post(const NativeEvent& event) { own_events_.push_back(event); }
@@ -38,6 +55,13 @@ public:
     // Blocks until at least one event is appended to `out` or `deadline`
     // (on the MonotonicNow clock) has come. No deadline: wait for an event.
     void Wait(std::optional<TimeMs> deadline, std::vector<NativeEvent>& out);
+
+    // Turns of the loop until `done` holds, looked at once what the source
+    // holds was taken in (so at once when it holds already), or `deadline`
+    // (MonotonicNow clock) passes. Hands nothing out: the events the source
+    // makes meanwhile come out of the next Wait, in order, after the
+    // backend's own.
+    RunEnd RunUntil(const std::function<bool()>& done, TimeMs deadline);
 
 private:
     // One look round; true when Wait may return (events appended, or the
@@ -48,6 +72,7 @@ private:
     EventSource& source_;
     TerminationSignals* signals_;
     std::vector<NativeEvent> own_events_;
+    std::vector<NativeEvent> kept_;  // the source's, made during a RunUntil
 };
 
 }  // namespace ui::posix

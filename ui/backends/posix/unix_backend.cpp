@@ -4,11 +4,11 @@
 
 namespace ui::posix {
 
-UnixBackend::UnixBackend(common::WindowPrimitives& primitives, const common::StageArea& stage, bool takes_input,
-                         std::vector<std::string> arguments, TerminationSignals* signals)
+UnixBackend::UnixBackend(EventLoop& loop, common::WindowPrimitives& primitives, const common::StageArea& stage,
+                         bool takes_input, std::vector<std::string> arguments)
     : RuledBackend(primitives, stage, takes_input, [this](const NativeEvent& e) { loop_.Post(e); }),
-      arguments_(std::move(arguments)),
-      loop_(*this, signals) {}
+      loop_(loop),
+      arguments_(std::move(arguments)) {}
 
 TimeMs UnixBackend::now() { return MonotonicNow(); }
 

@@ -1,8 +1,10 @@
 // What the Unix backends (X11, Wayland) answer alike: the monotonic clock,
-// the wait (posix::EventLoop over the backend's connection, which each
-// backend implements as an EventSource), errors as lines on standard
-// error, and the process's arguments. The window requests are the window
-// rules' (common::RuledBackend).
+// the wait, errors as lines on standard error, and the process's
+// arguments. A Unix backend is a common::RuledBackend (the window requests
+// are the window rules'); what it has is the backend's one loop
+// (posix::EventLoop over the backend's connection as its event source,
+// and the termination signals), which the derived backend keeps and
+// passes in, and the arguments.
 #pragma once
 
 #include <optional>
@@ -11,13 +13,12 @@
 
 #include "ui/backends/common/ruled_backend.h"
 #include "ui/backends/posix/event_loop.h"
-#include "ui/backends/posix/event_source.h"
 #include "ui/backends/posix/process.h"
 #include "ui/backends/posix/termination_signals.h"
 
 namespace ui::posix {
 
-class UnixBackend : public common::RuledBackend, protected EventSource {
+class UnixBackend : public common::RuledBackend {
 public:
     TimeMs now() override;
     // Neither window system passes a start request of this kind.
@@ -34,18 +35,18 @@ public:
     virtual std::optional<std::string> Fault() const { return std::nullopt; }
 
 protected:
-    // `primitives` are the derived backend's, only kept here; `signals`
-    // (may be null) end the run loop, and the caller keeps them alive.
-    UnixBackend(common::WindowPrimitives& primitives, const common::StageArea& stage, bool takes_input,
-                std::vector<std::string> arguments, TerminationSignals* signals);
+    // `loop` and `primitives` are the derived backend's, only kept here
+    // (and used once the derived backend is made).
+    UnixBackend(EventLoop& loop, common::WindowPrimitives& primitives, const common::StageArea& stage, bool takes_input,
+                std::vector<std::string> arguments);
 
-    bool Reachable() const override { return !Lost(); }
+    bool Reachable() const override { return !loop_.source().Lost(); }
     // Queues an event the backend raises itself (see EventLoop::Post).
     void Post(const NativeEvent& event) { loop_.Post(event); }
 
 private:
+    EventLoop& loop_;
     ProcessArguments arguments_;
-    EventLoop loop_;
 };
 
 }  // namespace ui::posix

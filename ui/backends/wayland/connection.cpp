@@ -7,15 +7,21 @@
 #include <string_view>
 
 #include "ui/backends/posix/clock.h"
-#include "ui/backends/posix/event_loop.h"
 #include "ui/backends/wayland/display_reading.h"
 
 namespace ui::wayland {
 namespace {
 
-// The versions the backend knows. wl_compositor 4 brings damage_buffer,
-// wl_seat 5 the keyboard's repeat information and the devices' release.
-constexpr std::uint32_t kCompositorVersion = 4;
+// The versions the backend knows. wl_compositor 4 brings damage_buffer, 5
+// only asks that attach's offsets be 0 (ours always are), 6 the surface's
+// preferred buffer scale and transform, where libwayland knows them
+// (1.22): the stage listens to both. wl_seat 5 brings the keyboard's
+// repeat information and the devices' release.
+#ifdef WL_SURFACE_PREFERRED_BUFFER_SCALE_SINCE_VERSION
+constexpr std::uint32_t kCompositorVersion = 6;
+#else
+constexpr std::uint32_t kCompositorVersion = 5;
+#endif
 constexpr std::uint32_t kLayerShellVersion = 4;
 constexpr std::uint32_t kSeatVersion = 5;
 
@@ -41,25 +47,6 @@ void KeepLibraryMessage(const char* format, va_list arguments) {
     kept = text;
     while (!kept.empty() && (kept.back() == '\n' || kept.back() == ' ')) kept.pop_back();
 }
-
-// The connection as the poll loop's source while a wait runs: it hands out
-// one event once `done` holds (any event: the wait only looks whether one came).
-class WaitingSource final : public posix::EventSource {
-public:
-    WaitingSource(DisplayConnection& connection, const std::function<bool()>& done)
-        : connection_(connection), done_(done) {}
-    int fd() const override { return connection_.fd(); }
-    bool Lost() const override { return connection_.Lost(); }
-    void TakeEvents(std::vector<NativeEvent>& out) override {
-        if (connection_.DispatchQueued() && done_()) out.push_back(MakeEvent(EventKind::StateChanged));
-    }
-    Prepared PrepareToWait() override { return connection_.PrepareToWait(); }
-    void FinishWait(bool readable) override { connection_.FinishWait(readable); }
-
-private:
-    DisplayConnection& connection_;
-    const std::function<bool()>& done_;
-};
 
 std::string SecondsText(TimeMs ms) {
     char text[32];
@@ -98,7 +85,8 @@ base::Result<std::unique_ptr<DisplayConnection>> DisplayConnection::Open(const s
     // The first answer brings the globals, the second what the bound ones
     // tell at once (the outputs' scales and modes, the seat's devices).
     for (const char* what : {"its globals", "its outputs"})
-        if (const WaitEnd end = connection->Sync(); end != WaitEnd::Done) return connection->WaitFailed(end, what);
+        if (const posix::RunEnd end = connection->Sync(); end != posix::RunEnd::Done)
+            return connection->WaitFailed(end, what);
     if (!connection->compositor_ || !connection->subcompositor_ || !connection->shm_)
         return base::make_error("the Wayland compositor lacks wl_compositor, wl_subcompositor or wl_shm");
     if (!connection->layer_shell_ && !connection->wm_base_)
@@ -138,48 +126,40 @@ std::optional<std::string> DisplayConnection::ProtocolError() const {
     return line;
 }
 
-DisplayConnection::WaitEnd DisplayConnection::WaitUntil(const std::function<bool()>& done, TimeMs limit_ms) {
-    const TimeMs deadline = posix::MonotonicNow() + limit_ms;
-    WaitingSource source(*this, done);
-    posix::EventLoop loop(source, waits_.signals);
-    for (;;) {
-        std::vector<NativeEvent> out;
-        loop.Wait(deadline, out);
-        if (waits_.signals && waits_.signals->Came()) return WaitEnd::Signalled;
-        if (Lost()) return WaitEnd::Lost;
-        if (!out.empty()) return WaitEnd::Done;
-        if (posix::MonotonicNow() >= deadline) return WaitEnd::TimedOut;
-    }
-}
-
-DisplayConnection::WaitEnd DisplayConnection::Sync() {
+posix::RunEnd DisplayConnection::Sync() {
     bool answered = false;
     static constexpr wl_callback_listener kAnswered = {
         [](void* flag, wl_callback*, std::uint32_t) { *static_cast<bool*>(flag) = true; }};
     wl_callback* callback = wl_display_sync(display_);
     wl_callback_add_listener(callback, &kAnswered, &answered);
-    const WaitEnd end = WaitUntil([&] { return answered; }, waits_.answer_limit_ms);
+    const posix::RunEnd end = RunUntil([&] { return answered; }, posix::MonotonicNow() + waits_.answer_limit_ms);
     wl_callback_destroy(callback);
     return end;
 }
 
-base::Error DisplayConnection::WaitFailed(WaitEnd end, const std::string& waiting_for) const {
+base::Error DisplayConnection::WaitFailed(posix::RunEnd end, const std::string& waiting_for) const {
     switch (end) {
-    case WaitEnd::Signalled: return base::make_error("asked to end while waiting for the Wayland compositor");
-    case WaitEnd::TimedOut:
+    case posix::RunEnd::Signalled: return base::make_error("asked to end while waiting for the Wayland compositor");
+    case posix::RunEnd::DeadlinePassed:
         return base::make_error("the Wayland compositor did not answer within " + SecondsText(waits_.answer_limit_ms) +
                                 " (waiting for " + waiting_for + ")");
-    case WaitEnd::Lost:
-    case WaitEnd::Done: break;
+    case posix::RunEnd::Lost:
+    case posix::RunEnd::Done: break;
     }
     return base::make_error(ProtocolError().value_or("the Wayland compositor ended the connection"));
 }
 
 bool DisplayConnection::DispatchQueued() { return wl_display_dispatch_pending(display_) >= 0; }
 
-posix::EventSource::Prepared DisplayConnection::PrepareToWait() { return PrepareToRead(display_); }
+// What was read is dispatched (the listeners record it), then the backend
+// makes the core's events of it.
+void DisplayConnection::Events::TakeEvents(std::vector<NativeEvent>& out) {
+    if (connection.DispatchQueued() && meaning) meaning->Translate(out);
+}
 
-void DisplayConnection::FinishWait(bool readable) { FinishReading(display_, readable); }
+posix::Pollable::Prepared DisplayConnection::Events::PrepareToWait() { return PrepareToRead(connection.display_); }
+
+void DisplayConnection::Events::FinishWait(bool readable) { FinishReading(connection.display_, readable); }
 
 void DisplayConnection::Flush() { wl_display_flush(display_); }
 

@@ -10,9 +10,12 @@
 // of its offered version and the one the backend knows; requests newer
 // than the bound version are never sent.
 //
-// Every wait for the compositor is a bounded poll on its socket and on the
-// termination signals' pipe (WaitUntil): a compositor that never answers
-// cannot hang the program, and a signal ends any wait at once.
+// The connection keeps the backend's one loop (posix::EventLoop, over its
+// socket as the event source and the termination signals' pipe): the
+// start's waits are that loop's RunUntil with a deadline, and the backend's
+// run loop is its Wait. A compositor that never answers cannot hang the
+// program, and a signal ends any wait at once. Until the backend gives it
+// its EventMeaning, the loop only dispatches.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +25,7 @@
 #include <string>
 
 #include "base/result.h"
+#include "ui/backends/posix/event_loop.h"
 #include "ui/backends/posix/event_source.h"
 #include "ui/backends/posix/termination_signals.h"
 #include "ui/backends/wayland/outputs.h"
@@ -32,6 +36,20 @@ namespace ui::wayland {
 
 // How long the compositor may take to answer before the start gives up.
 constexpr TimeMs kAnswerLimitMs = 5000;
+
+// What the backend makes of what the compositor sent: the core's events.
+class EventMeaning {
+public:
+    virtual ~EventMeaning() = default;
+    // After a dispatch: appends one meaningful event's worth of what the
+    // listeners recorded (see posix::EventSource::TakeEvents).
+    virtual void Translate(std::vector<NativeEvent>& out) = 0;
+    // When something of the backend's own comes due (a held key's repeat).
+    virtual std::optional<TimeMs> NextDue() const = 0;
+    // The backend found that the show cannot go on: the loop ends as for
+    // a lost connection.
+    virtual bool Failed() const = 0;
+};
 
 class DisplayConnection {
 public:
@@ -56,24 +74,27 @@ public:
     // refused a request): which, as one line. Nothing otherwise.
     std::optional<std::string> ProtocolError() const;
 
-    enum class WaitEnd { Done, Signalled, TimedOut, Lost };
-    // Reads and dispatches what the compositor sends until `done` holds,
-    // a termination signal comes, the connection is lost, or `limit_ms`
-    // pass.
-    WaitEnd WaitUntil(const std::function<bool()>& done, TimeMs limit_ms);
+    // Reads and dispatches what the compositor sends until `done` holds
+    // (at once when it holds already), a termination signal comes, the
+    // connection is lost, or `deadline` (MonotonicNow clock) passes.
+    posix::RunEnd RunUntil(const std::function<bool()>& done, TimeMs deadline) {
+        return loop_.RunUntil(done, deadline);
+    }
     // Waits until the compositor has handled every request made so far
     // and sent what they caused (the listeners have run), within the
     // answer limit.
-    WaitEnd Sync();
-    // The error a failed wait becomes, for Open and the stage's Open.
-    base::Error WaitFailed(WaitEnd end, const std::string& waiting_for) const;
+    posix::RunEnd Sync();
+    // The error a failed wait becomes, for the start's waits.
+    base::Error WaitFailed(posix::RunEnd end, const std::string& waiting_for) const;
     const Waits& waits() const { return waits_; }
 
-    // --- the poll loop's steps (posix::EventSource's, for the backend) ---
+    // The backend's one loop; `meaning` (null: none) from now on makes the
+    // core's events of what is dispatched. The backend keeps it alive.
+    posix::EventLoop& loop() { return loop_; }
+    void SetMeaning(EventMeaning* meaning) { events_.meaning = meaning; }
+
     // Dispatches what was read; false when the connection is lost.
     bool DispatchQueued();
-    posix::EventSource::Prepared PrepareToWait();
-    void FinishWait(bool readable);
     // Sends what is buffered; what the socket cannot take now stays buffered
     // and goes with the next wait (which then waits until it can).
     void Flush();
@@ -98,7 +119,21 @@ public:
     const Outputs& outputs() const { return outputs_; }
 
 private:
-    DisplayConnection(wl_display* display, const Waits& waits) : display_(display), waits_(waits) {}
+    // The connection as the loop's event source.
+    struct Events final : posix::EventSource {
+        explicit Events(DisplayConnection& c) : connection(c) {}
+        int fd() const override { return connection.fd(); }
+        bool Lost() const override { return connection.Lost() || (meaning && meaning->Failed()); }
+        void TakeEvents(std::vector<NativeEvent>& out) override;
+        Prepared PrepareToWait() override;
+        void FinishWait(bool readable) override;
+        std::optional<TimeMs> NextDue() const override { return meaning ? meaning->NextDue() : std::nullopt; }
+        DisplayConnection& connection;
+        EventMeaning* meaning = nullptr;
+    };
+
+    DisplayConnection(wl_display* display, const Waits& waits)
+        : display_(display), waits_(waits), events_(*this), loop_(events_, waits.signals) {}
     static void Global(void* self, wl_registry* registry, std::uint32_t name, const char* interface,
                        std::uint32_t version);
     static void GlobalRemove(void* self, wl_registry* registry, std::uint32_t name);
@@ -107,6 +142,8 @@ private:
 
     wl_display* display_;
     Waits waits_;
+    Events events_;
+    posix::EventLoop loop_;
     wl_registry* registry_ = nullptr;
     wl_compositor* compositor_ = nullptr;
     std::uint32_t compositor_version_ = 0;

@@ -1,6 +1,7 @@
 #include "ui/backends/wayland/presenter.h"
 
 #include "ui/backends/wayland/surface_damage.h"
+#include "ui/backends/wayland/windows.h"
 
 namespace ui::wayland {
 namespace {
@@ -18,9 +19,8 @@ void CopyOpaque(const Bitmap& frame, const Rect& area, ShmBuffer& buffer) {
 
 }  // namespace
 
-Presenter::~Presenter() {
-    for (auto& [window, w] : windows_)
-        if (w.viewport) wp_viewport_destroy(w.viewport);
+WindowBuffers::~WindowBuffers() {
+    if (viewport) wp_viewport_destroy(viewport);
 }
 
 void Presenter::Fit(WindowBuffers& w, Size frame_size) {
@@ -33,9 +33,8 @@ void Presenter::Fit(WindowBuffers& w, Size frame_size) {
     w.buffer_size = buffer_size;
 }
 
-void Presenter::Present(WindowHandle window, wl_surface* surface, const Rect& bounds, const Bitmap& frame,
-                        const Rect& area, bool shown) {
-    WindowBuffers& w = windows_[window];
+void Presenter::Present(WaylandWindow& window, const Bitmap& frame, const Rect& area) {
+    WindowBuffers& w = *window.buffers;
     w.retry_asked = false;
     Fit(w, {frame.width, frame.height});
     const auto write = w.ring.Take(area, frame.Area());
@@ -49,62 +48,59 @@ void Presenter::Present(WindowHandle window, wl_surface* surface, const Rect& bo
             fail_(buffer.error().message);
             return;
         }
+        // The buffer is the window's: its release goes with the window.
         const std::size_t slot = write->slot;
-        (*buffer)->on_release = [this, window, slot] {
-            auto it = windows_.find(window);
-            if (it == windows_.end()) return;
-            WindowBuffers& released = it->second;
-            released.ring.Released(slot);
-            if (released.ring.Waiting().Empty() || released.retry_asked) return;
-            released.retry_asked = true;  // once, however many buffers are let go
-            retry_(window, released.ring.Waiting());
+        (*buffer)->on_release = [this, &w, handle = window.handle, slot] {
+            w.ring.Released(slot);
+            if (w.ring.Waiting().Empty() || w.retry_asked) return;
+            w.retry_asked = true;  // once, however many buffers are let go
+            retry_(handle, w.ring.Waiting());
         };
         w.buffers.push_back(std::move(buffer).value());
     }
     const Rect& copy = write->copy;
     CopyOpaque(frame, copy, *w.buffers[write->slot]);
 
-    if (!shown) {
+    if (!window.shown) {
         w.unattached = w.unattached.Union(copy);
         return;
     }
-    Commit(w, write->slot, surface, bounds, copy.Union(w.unattached));
+    Commit(window, write->slot, copy.Union(w.unattached));
 }
 
-bool Presenter::Attach(WindowHandle window, wl_surface* surface, const Rect& bounds) {
-    auto it = windows_.find(window);
-    if (it == windows_.end() || !it->second.ring.Latest()) return false;
-    WindowBuffers& w = it->second;
-    Commit(w, *w.ring.Latest(), surface, bounds, Rect::XYWH(0, 0, w.frame_size.width, w.frame_size.height));
+bool Presenter::Attach(WaylandWindow& window) {
+    WindowBuffers& w = *window.buffers;
+    if (!w.ring.Latest()) return false;
+    Commit(window, *w.ring.Latest(), Rect::XYWH(0, 0, w.frame_size.width, w.frame_size.height));
     return true;
 }
 
-void Presenter::Remap(WindowHandle window, wl_surface* surface, const Rect& bounds, bool shown) {
-    auto it = windows_.find(window);
-    if (it == windows_.end()) return;
-    WindowBuffers& w = it->second;
+void Presenter::Remap(WaylandWindow& window) {
+    WindowBuffers& w = *window.buffers;
+    if (w.frame_size == Size{}) return;  // never presented
     const Rect whole = Rect::XYWH(0, 0, w.frame_size.width, w.frame_size.height);
     if (stage_.mapping().BufferSize(w.frame_size) != w.buffer_size) {
         // The buffers no longer fit the buffer scale: new ones, from the
         // frame again. What shows stays up until then.
         Fit(w, w.frame_size);
-        retry_(window, whole);
+        retry_(window.handle, whole);
         return;
     }
-    if (shown && w.ring.Latest()) Commit(w, *w.ring.Latest(), surface, bounds, whole);
+    if (window.shown && w.ring.Latest()) Commit(window, *w.ring.Latest(), whole);
 }
 
-void Presenter::Place(WindowBuffers& w, wl_surface* surface, const Rect& bounds) {
+void Presenter::Place(WaylandWindow& window) {
+    WindowBuffers& w = *window.buffers;
     const StageMapping& mapping = stage_.mapping();
     const int buffer_scale = mapping.UsesViewport() ? 1 : mapping.BufferScale();
     if (buffer_scale != w.buffer_scale &&
         connection_.compositor_version() >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION) {
-        wl_surface_set_buffer_scale(surface, buffer_scale);
+        wl_surface_set_buffer_scale(window.surface, buffer_scale);
         w.buffer_scale = buffer_scale;
     }
     if (mapping.UsesViewport()) {
-        if (!w.viewport) w.viewport = wp_viewporter_get_viewport(connection_.viewporter(), surface);
-        const Rect place = mapping.ToSurface(bounds);
+        if (!w.viewport) w.viewport = wp_viewporter_get_viewport(connection_.viewporter(), window.surface);
+        const Rect place = mapping.ToSurface(window.bounds);
         const Size destination{place.Width(), place.Height()};
         if (destination != w.destination)
             wp_viewport_set_destination(w.viewport, destination.width, destination.height);
@@ -115,27 +111,15 @@ void Presenter::Place(WindowBuffers& w, wl_surface* surface, const Rect& bounds)
     }
 }
 
-void Presenter::Commit(WindowBuffers& w, std::size_t slot, wl_surface* surface, const Rect& bounds,
-                       const Rect& damage) {
-    Place(w, surface, bounds);
-    wl_surface_attach(surface, w.buffers[slot]->buffer(), 0, 0);
-    DamageBuffer(surface, connection_.compositor_version(), damage);
-    wl_surface_commit(surface);
+void Presenter::Commit(WaylandWindow& window, std::size_t slot, const Rect& damage) {
+    WindowBuffers& w = *window.buffers;
+    Place(window);
+    wl_surface_attach(window.surface, w.buffers[slot]->buffer(), 0, 0);
+    DamageBuffer(window.surface, connection_.compositor_version(), damage);
+    wl_surface_commit(window.surface);
     w.ring.Attached(slot);
     w.unattached = {};
     w.retired.clear();  // the new buffer is up: the old ones may go
-}
-
-void Presenter::Forget(WindowHandle window) {
-    auto it = windows_.find(window);
-    if (it == windows_.end()) return;
-    if (it->second.viewport) wp_viewport_destroy(it->second.viewport);
-    windows_.erase(it);
-}
-
-std::size_t Presenter::BufferCount(WindowHandle window) const {
-    auto it = windows_.find(window);
-    return it == windows_.end() ? 0 : it->second.buffers.size();
 }
 
 }  // namespace ui::wayland

@@ -1,5 +1,6 @@
 // Puts parts of window frames on the screen through wl_shm buffers: each
-// window's surface gets the buffer its BufferRing chooses, with only the
+// window (its record, windows.h, which keeps its buffers) gets the buffer
+// its BufferRing chooses, with only the
 // changed area copied and damaged. A window that does not show keeps its
 // latest buffer up to date and puts it up whole when it shows again.
 //
@@ -12,7 +13,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +27,28 @@
 
 namespace ui::wayland {
 
+// A window's buffers and how its surface shows them: the presenter's part
+// of the window's record (windows.h), kept there, used only here.
+struct WindowBuffers {
+    WindowBuffers() = default;
+    ~WindowBuffers();  // the viewport goes; the buffers with their objects
+    WindowBuffers(const WindowBuffers&) = delete;
+    WindowBuffers& operator=(const WindowBuffers&) = delete;
+
+    BufferRing ring{4};
+    std::vector<std::unique_ptr<ShmBuffer>> buffers;  // by the ring's slot
+    std::vector<std::unique_ptr<ShmBuffer>> retired;  // of an earlier size, kept while one may still show
+    Size frame_size;
+    Size buffer_size;
+    Rect unattached;           // presented while not shown: damage owed at the next attach
+    bool retry_asked = false;  // the core was asked for the waiting area and has not presented since
+    wp_viewport* viewport = nullptr;
+    Size destination;  // the viewport's, while set
+    int buffer_scale = 1;
+};
+
+struct WaylandWindow;
+
 class Presenter {
 public:
     // `retry` is called with an area of a window's frame that the core
@@ -37,51 +59,32 @@ public:
     Presenter(const DisplayConnection& connection, const Stage& stage,
               std::function<void(WindowHandle, const Rect&)> retry, std::function<void(const std::string&)> fail)
         : connection_(connection), stage_(stage), retry_(std::move(retry)), fail_(std::move(fail)) {}
-    ~Presenter();
     Presenter(const Presenter&) = delete;
     Presenter& operator=(const Presenter&) = delete;
 
-    // `area` of `frame` (the client area of the window at `bounds`) into a
-    // buffer, put up on `surface` when `shown`.
-    void Present(WindowHandle window, wl_surface* surface, const Rect& bounds, const Bitmap& frame, const Rect& area,
-                 bool shown);
+    // `area` of `frame` (the window's client area) into one of the
+    // window's buffers, put up on its surface when it shows.
+    void Present(WaylandWindow& window, const Bitmap& frame, const Rect& area);
     // The window shows (again): its latest buffer goes up whole. False when
     // it has never been presented.
-    bool Attach(WindowHandle window, wl_surface* surface, const Rect& bounds);
+    bool Attach(WaylandWindow& window);
     // The stage's mapping changed: a shown window's latest buffer goes up
     // again under the new one, or, where it no longer fits, the core is
     // asked for the whole frame again.
-    void Remap(WindowHandle window, wl_surface* surface, const Rect& bounds, bool shown);
-    void Forget(WindowHandle window);
-
-    // For tests and diagnostics: the buffers `window` has.
-    std::size_t BufferCount(WindowHandle window) const;
+    void Remap(WaylandWindow& window);
 
 private:
-    struct WindowBuffers {
-        BufferRing ring{4};
-        std::vector<std::unique_ptr<ShmBuffer>> buffers;  // by the ring's slot
-        std::vector<std::unique_ptr<ShmBuffer>> retired;  // of an earlier size, kept while one may still show
-        Size frame_size;
-        Size buffer_size;
-        Rect unattached;           // presented while not shown: damage owed at the next attach
-        bool retry_asked = false;  // the core was asked for the waiting area and has not presented since
-        wp_viewport* viewport = nullptr;
-        Size destination;  // the viewport's, while set
-        int buffer_scale = 1;
-    };
     // The buffers of `w` are for frames of `frame_size` under the current
     // mapping; older ones are retired.
     void Fit(WindowBuffers& w, Size frame_size);
-    void Commit(WindowBuffers& w, std::size_t slot, wl_surface* surface, const Rect& bounds, const Rect& damage);
-    // Sets how `surface` shows its buffer, as the mapping says.
-    void Place(WindowBuffers& w, wl_surface* surface, const Rect& bounds);
+    void Commit(WaylandWindow& window, std::size_t slot, const Rect& damage);
+    // Sets how the window's surface shows its buffer, as the mapping says.
+    void Place(WaylandWindow& window);
 
     const DisplayConnection& connection_;
     const Stage& stage_;
     std::function<void(WindowHandle, const Rect&)> retry_;
     std::function<void(const std::string&)> fail_;
-    std::map<WindowHandle, WindowBuffers> windows_;
 };
 
 }  // namespace ui::wayland

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/backends/posix/clock.h"
 #include "ui/backends/wayland/surface_damage.h"
 
 namespace ui::wayland {
@@ -20,6 +21,16 @@ const wl_surface_listener Stage::kSurfaceListener = {
         stage->entered_.erase(output);
         stage->Rescale();
     },
+#ifdef WL_SURFACE_PREFERRED_BUFFER_SCALE_SINCE_VERSION
+    // preferred_buffer_scale
+    [](void* self, wl_surface*, std::int32_t scale) {
+        auto* stage = static_cast<Stage*>(self);
+        stage->preferred_buffer_scale_ = std::clamp(scale, 0, 64);
+        stage->Rescale();
+    },
+    // preferred_buffer_transform: the stage's buffers are never turned
+    [](void*, wl_surface*, std::uint32_t) {},
+#endif
 };
 
 const wp_fractional_scale_v1_listener Stage::kFractionalListener = {
@@ -64,25 +75,25 @@ base::Result<std::unique_ptr<Stage>> Stage::Open(DisplayConnection& connection, 
                                         : MakeToplevelRole(connection, s->surface_, *s);
     wl_surface_commit(s->surface_);  // no buffer before the first configure
 
-    using WaitEnd = DisplayConnection::WaitEnd;
-    WaitEnd end =
-        connection.WaitUntil([s] { return s->configured_ || s->closed_; }, connection.waits().answer_limit_ms);
-    if (end != WaitEnd::Done) return connection.WaitFailed(end, "the show's surface to be configured");
+    const posix::RunEnd end = connection.RunUntil([s] { return s->configured_ || s->closed_; },
+                                                  posix::MonotonicNow() + connection.waits().answer_limit_ms);
+    if (end != posix::RunEnd::Done) return connection.WaitFailed(end, "the show's surface to be configured");
     if (s->closed_) return base::make_error("the Wayland compositor closed the show's surface at once");
     if (auto filled = s->Fill(); !filled) return filled.error();
     return stage;
 }
 
 // Shown, the stage learns which output it is on, and so its scale; a
-// compositor that does not say within the limit (or a signal, or the
-// connection's end, which the run loop then sees) leaves the likeliest.
-void Stage::Settle() {
-    if (started_) return;
-    connection_.WaitUntil([this] { return ScaleKnown() || closed_; }, kScaleSettleLimitMs);
+// compositor that does not say within the limit leaves the likeliest.
+posix::RunEnd Stage::Settle(TimeMs limit_ms) {
+    if (started_) return posix::RunEnd::Done;
+    const posix::RunEnd end = connection_.RunUntil([this] { return DecideScale(Offer()).known || closed_; },
+                                                   posix::MonotonicNow() + limit_ms);
     started_ = true;
-    mapping_ = StageMapping::AtStart(logical_, CurrentScale120(), viewport_ != nullptr);
+    mapping_ = StageMapping::AtStart(logical_, DecideScale(Offer()).scale120, viewport_ != nullptr);
     area_ = common::StageArea(Rect::XYWH(0, 0, mapping_.screen().width, mapping_.screen().height), false);
     remapped_ = false;
+    return end;
 }
 
 // A side of 0 (the compositor leaves it to us) is the output's.
@@ -105,17 +116,6 @@ void Stage::Configure(Size size) {
     }
 }
 
-bool Stage::ScaleKnown() const {
-    if (!fractional_) return !entered_.empty() || connection_.outputs().all().size() == 1;
-    if (preferred_on_output_) return true;
-    // A compositor says the preferred scale once, and not again when it is
-    // the same on the output entered (KWin at 100 %): the one said is the
-    // output's when it rounds up to the output's whole scale.
-    if (entered_.empty() || preferred120_ <= 0) return false;
-    const Output* home = HomeOutput();
-    return home && (preferred120_ + kScaleUnit - 1) / kScaleUnit == home->scale;
-}
-
 const Output* Stage::HomeOutput() const {
     for (const wl_output* output : entered_)
         if (const Output* o = connection_.outputs().Find(output)) return o;
@@ -123,22 +123,24 @@ const Output* Stage::HomeOutput() const {
     return all.empty() ? nullptr : all.front().get();
 }
 
-int Stage::CurrentScale120() const {
-    if (fractional_ && preferred120_ > 0) return preferred120_;
-    // On several outputs at once, the finest of them.
-    int scale = 0;
+ScaleOffer Stage::Offer() const {
+    ScaleOffer offer;
+    offer.fractional = fractional_ != nullptr;
+    offer.fractional120 = preferred120_;
+    offer.fractional_on_output = preferred_on_output_;
+    offer.buffer_scale = preferred_buffer_scale_;
     for (const wl_output* output : entered_)
-        if (const Output* o = connection_.outputs().Find(output)) scale = std::max(scale, o->scale);
-    if (scale == 0) {
-        const Output* home = HomeOutput();
-        scale = home ? home->scale : 1;
-    }
-    return scale * kScaleUnit;
+        if (const Output* o = connection_.outputs().Find(output))
+            offer.entered_scale = std::max(offer.entered_scale, o->scale);
+    const Output* home = HomeOutput();
+    offer.home_scale = home ? home->scale : 1;
+    offer.single_output = connection_.outputs().all().size() == 1;
+    return offer;
 }
 
 void Stage::Rescale() {
     if (!started_) return;
-    const StageMapping next(mapping_.screen(), logical_, CurrentScale120(), viewport_ != nullptr);
+    const StageMapping next(mapping_.screen(), logical_, DecideScale(Offer()).scale120, viewport_ != nullptr);
     if (next == mapping_) return;
     mapping_ = next;
     remapped_ = true;

@@ -3,13 +3,13 @@
 // surface or a fullscreen toplevel, in stage_role.h), into which the
 // program's top-level windows go as subsurfaces.
 //
-// The stage keeps the one copy of the scale: the output it is on (from
-// wl_surface.enter and leave) with that output's scale, or the compositor's
-// preferred fractional scale where it offers wp_fractional_scale_v1 (with a
-// viewporter). From it and the configured size comes the StageMapping that
-// windows, buffers and pointer positions all follow; a change of either
-// during the show is one Remapped change. The core's screen is the stage's
-// size in device pixels when the show starts, and stays so: the show
+// The stage keeps the one copy of what the compositor offers for the
+// scale: the output it is on (from wl_surface.enter and leave) with that
+// output's scale, the preferred buffer scale (wl_surface version 6), and
+// the preferred fractional scale where it offers wp_fractional_scale_v1
+// (with a viewporter); DecideScale (scale_rule.h) makes the scale of them. From it and the configured size comes the
+// StageMapping that windows, buffers and pointer positions all follow; a change of either during the show is one
+// Remapped change. The core's screen is the stage's size in device pixels when the show starts, and stays so: the show
 // keeps the screen it got at creation (see stage_mapping.h for what a
 // later change does).
 //
@@ -24,6 +24,7 @@
 #include "base/result.h"
 #include "ui/backends/common/stage_area.h"
 #include "ui/backends/wayland/connection.h"
+#include "ui/backends/wayland/scale_rule.h"
 #include "ui/backends/wayland/shm_buffer.h"
 #include "ui/backends/wayland/stage_mapping.h"
 #include "ui/backends/wayland/stage_role.h"
@@ -47,10 +48,11 @@ public:
     // be had.
     static base::Result<std::unique_ptr<Stage>> Open(DisplayConnection& connection, bool takes_keyboard);
     // Waits, once, for the compositor to say the stage's output and scale
-    // (kScaleSettleLimitMs at most), and fixes the core's screen: before
-    // the first window, the density or the screen is asked for. Until then
-    // the program decodes its pictures while the compositor gets on.
-    void Settle();
+    // (`limit_ms` at most; past it the likeliest is taken) and fixes the
+    // core's screen: the backend's start does, so that nothing the core
+    // asks later waits. How the wait ended: a signal or the connection's
+    // end fails the start; a closed stage ends the show at the first wait.
+    posix::RunEnd Settle(TimeMs limit_ms);
     ~Stage() override;
     Stage(const Stage&) = delete;
     Stage& operator=(const Stage&) = delete;
@@ -73,10 +75,9 @@ private:
     void Configure(Size size) override;
     void Close() override { closed_ = true; }
 
-    // The scale the compositor says the stage is at now, in 120ths, and
-    // whether it has said so.
-    int CurrentScale120() const;
-    bool ScaleKnown() const;
+    // What the compositor has offered for the stage's scale so far
+    // (DecideScale, scale_rule.h, makes the scale of it).
+    ScaleOffer Offer() const;
     // The output the stage is on, as far as known.
     const Output* HomeOutput() const;
     void Rescale();
@@ -96,7 +97,8 @@ private:
     // Said since the stage entered an output: the one said before (KWin says
     // 1 for a surface on no output yet) is no more than a default.
     bool preferred_on_output_ = false;
-    Size logical_;  // the configured size, in surface units
+    int preferred_buffer_scale_ = 0;  // wl_surface.preferred_buffer_scale; 0 until said
+    Size logical_;                    // the configured size, in surface units
     StageMapping mapping_;
     common::StageArea area_{{}, false};
     bool started_ = false;  // the screen is fixed: later changes remap

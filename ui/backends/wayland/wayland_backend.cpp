@@ -14,12 +14,18 @@ base::Result<std::unique_ptr<WaylandBackend>> WaylandBackend::Open(std::vector<s
     if (options.claim && !options.claim()) return base::make_error(kNotClaimed);
     auto stage = Stage::Open(**connection, options.takes_input);
     if (!stage) return stage.error();
+    // The one wait for the scale: the screen is fixed before the core asks.
+    if (const posix::RunEnd end = (*stage)->Settle(options.scale_limit_ms);
+        end == posix::RunEnd::Signalled || end == posix::RunEnd::Lost)
+        return (*connection)->WaitFailed(end, "the show's output");
     std::unique_ptr<WaylandBackend> backend(
         new WaylandBackend(std::move(connection).value(), std::move(stage).value(), std::move(arguments), options));
     // The seat's devices, taken up now, tell what they have (the pointer's
     // place, the keys down) before the first handler asks.
-    if (const auto end = backend->connection_->Sync(); end != DisplayConnection::WaitEnd::Done)
+    if (const auto end = backend->connection_->Sync(); end != posix::RunEnd::Done)
         return backend->connection_->WaitFailed(end, "the seat's devices");
+    // From now on what is dispatched becomes the core's events.
+    backend->connection_->SetMeaning(&backend->meaning_);
     return backend;
 }
 
@@ -28,7 +34,7 @@ WaylandBackend::WaylandBackend(std::unique_ptr<DisplayConnection> connection, st
     // The rules get the stage's area before the stage is moved into its
     // member (the area stays where it is), and the windows' primitives,
     // made just below, only to keep.
-    : UnixBackend(windows_, stage->area(), options.takes_input, std::move(arguments), options.end_signals),
+    : UnixBackend(connection->loop(), windows_, stage->area(), options.takes_input, std::move(arguments)),
       connection_(std::move(connection)),
       stage_(std::move(stage)),
       presenter_(
@@ -44,13 +50,12 @@ WaylandBackend::WaylandBackend(std::unique_ptr<DisplayConnection> connection, st
       windows_(*connection_, *stage_, presenter_),
       input_(*connection_, windows_, rules_, *stage_, options.takes_input) {}
 
-WaylandBackend::~WaylandBackend() = default;
+WaylandBackend::~WaylandBackend() { connection_->SetMeaning(nullptr); }
 
 // --- native windows ---
 
 WindowHandle WaylandBackend::create_window(const NativeWindowParams& params) {
     if (connection_->Lost()) return 0;
-    stage_->Settle();
     const WindowHandle window = windows_.Create();
     if (!window) return 0;
     rules_.Created(window, params.owner, params.bounds);
@@ -73,10 +78,7 @@ bool WaylandBackend::get_window_rect(WindowHandle window, Rect& rect) {
 
 // --- pointer ---
 
-Point WaylandBackend::cursor_pos() {
-    stage_->Settle();
-    return input_.CursorPos();
-}
+Point WaylandBackend::cursor_pos() { return input_.CursorPos(); }
 
 void WaylandBackend::set_pointer_hidden(WindowHandle window, bool hidden) {
     common::WindowRecord* record = Ours(window);
@@ -89,37 +91,27 @@ void WaylandBackend::set_pointer_hidden(WindowHandle window, bool hidden) {
 
 void WaylandBackend::present(WindowHandle window, const Bitmap& frame, const Rect& area) {
     if (!Ours(window)) return;
-    presenter_.Present(window, windows_.SurfaceOf(window), windows_.Bounds(window), frame, area,
-                       windows_.Shown(window));
+    if (WaylandWindow* w = windows_.Find(window)) presenter_.Present(*w, frame, area);
 }
 
 // --- system ---
 
-Size WaylandBackend::screen_size() {
-    stage_->Settle();
-    return stage_->area().size();
-}
+Size WaylandBackend::screen_size() { return stage_->area().size(); }
 
-int WaylandBackend::density(WindowHandle) {
-    stage_->Settle();
-    return DpiOfScale(stage_->scale120());
-}
+int WaylandBackend::density(WindowHandle) { return DpiOfScale(stage_->scale120()); }
 
 std::optional<std::string> WaylandBackend::Fault() const {
     if (auto protocol = connection_->ProtocolError()) return protocol;
     return fault_;
 }
 
-// What was read is dispatched (the listeners record it), then the stage's
-// news, then the input, one event's worth at a time.
-void WaylandBackend::TakeEvents(std::vector<NativeEvent>& out) {
-    if (!connection_->DispatchQueued()) return;
-    switch (stage_->TakeChange()) {
+void WaylandBackend::Meaning::Translate(std::vector<NativeEvent>& out) {
+    switch (backend.stage_->TakeChange()) {
     case Stage::Change::Gone: out.push_back(MakeEvent(EventKind::Shutdown)); return;
-    case Stage::Change::Remapped: windows_.Remap(); break;
+    case Stage::Change::Remapped: backend.windows_.Remap(); break;
     case Stage::Change::Unchanged: break;
     }
-    input_.Translate(out);
+    backend.input_.Translate(out);
 }
 
 }  // namespace ui::wayland

@@ -11,10 +11,13 @@
 //
 // The window management (owned windows above their owners, activation) is
 // common::WindowRules over WaylandWindows; the clock, the wait and the rest
-// every Unix backend answers alike are posix::UnixBackend's, over this
-// backend's connection as its event source. Every wait, the start's
+// every Unix backend answers alike are posix::UnixBackend's, with the
+// connection's one loop (the connection its event source). Every wait, the start's
 // included, is that poll with a deadline: a signal ends it at once, a
-// compositor that does not answer ends the start with one line. The
+// compositor that does not answer ends the start with one line. The start
+// (Open) is the only place that waits for the compositor outside
+// wait_events: it waits for the stage's output and scale there, so the
+// screen, the density and the pointer's place are only read later. The
 // program never asks the compositor to keep the screen awake: idle
 // daemons' later timeouts (screen off, lock) still come while it runs.
 #pragma once
@@ -44,6 +47,9 @@ struct WaylandOptions {
     posix::TerminationSignals* end_signals = nullptr;
     // How long the compositor may take to answer at the start.
     TimeMs answer_limit_ms = kAnswerLimitMs;
+    // How long the start waits for the show's output and scale before it
+    // takes the likeliest.
+    TimeMs scale_limit_ms = kScaleSettleLimitMs;
     // When set, asked once the compositor has answered, before the stage
     // takes an output: false ends Open with kNotClaimed (another show runs
     // on this display, say).
@@ -94,13 +100,15 @@ private:
     WaylandBackend(std::unique_ptr<DisplayConnection> connection, std::unique_ptr<Stage> stage,
                    std::vector<std::string> arguments, const WaylandOptions& options);
 
-    // --- posix::EventSource ---
-    int fd() const override { return connection_->fd(); }
-    bool Lost() const override { return connection_->Lost() || fault_.has_value(); }
-    void TakeEvents(std::vector<NativeEvent>& out) override;
-    Prepared PrepareToWait() override { return connection_->PrepareToWait(); }
-    void FinishWait(bool readable) override { connection_->FinishWait(readable); }
-    std::optional<TimeMs> NextDue() const override { return input_.NextDue(); }
+    // What the backend makes of what the connection dispatched: the stage's
+    // news, then the input, one event's worth at a time.
+    struct Meaning final : EventMeaning {
+        explicit Meaning(WaylandBackend& b) : backend(b) {}
+        void Translate(std::vector<NativeEvent>& out) override;
+        std::optional<TimeMs> NextDue() const override { return backend.input_.NextDue(); }
+        bool Failed() const override { return backend.fault_.has_value(); }
+        WaylandBackend& backend;
+    };
 
     std::unique_ptr<DisplayConnection> connection_;
     std::unique_ptr<Stage> stage_;
@@ -108,6 +116,7 @@ private:
     Presenter presenter_;
     WaylandWindows windows_;
     Input input_;
+    Meaning meaning_{*this};
 };
 
 }  // namespace ui::wayland

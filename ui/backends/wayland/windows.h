@@ -4,12 +4,20 @@
 // (common/window_rules.h) ask. A window shows when a buffer is attached to
 // its surface and hides when none is.
 //
+// Each window has one record (WaylandWindow), made and destroyed here
+// only: it owns everything Wayland about the window (its surface, its
+// subsurface, its buffers and viewport), and the presenter works on the
+// record it is given. What every backend keeps of a window (its owner,
+// whether it should show, the pointer's tracking) is the window rules'
+// common record (common/window_registry.h).
+//
 // Positions are in device pixels here as everywhere in the backend; where
 // a window lies on the stage in surface units is the stage's mapping's,
 // applied again whenever it changes (Remap).
 #pragma once
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "ui/backend.h"
@@ -19,6 +27,21 @@
 #include "ui/backends/wayland/stage.h"
 
 namespace ui::wayland {
+
+// One window of ours on Wayland: a subsurface of the stage.
+struct WaylandWindow {
+    WaylandWindow() = default;
+    ~WaylandWindow();  // the buffers and viewport, then the subsurface, then the surface
+    WaylandWindow(const WaylandWindow&) = delete;
+    WaylandWindow& operator=(const WaylandWindow&) = delete;
+
+    WindowHandle handle = 0;
+    wl_surface* surface = nullptr;
+    wl_subsurface* subsurface = nullptr;
+    Rect bounds;  // where it is on the stage, in screen coordinates
+    bool shown = false;
+    std::unique_ptr<WindowBuffers> buffers = std::make_unique<WindowBuffers>();
+};
 
 class WaylandWindows final : public common::WindowPrimitives {
 public:
@@ -31,7 +54,9 @@ public:
     // A hidden window; 0 when no surface could be made.
     WindowHandle Create();
     void Destroy(WindowHandle window);
-    wl_surface* SurfaceOf(WindowHandle window) const;
+    // The window's record; null for a handle that is not (or no more) ours.
+    WaylandWindow* Find(WindowHandle window);
+    const WaylandWindow* Find(WindowHandle window) const;
     // The window whose surface this is; 0 for the stage and anything else.
     WindowHandle WindowOf(const wl_surface* surface) const;
     bool Shown(WindowHandle window) const;
@@ -58,19 +83,12 @@ public:
     void Flush() override;
 
 private:
-    struct Surface {
-        wl_surface* surface = nullptr;
-        wl_subsurface* subsurface = nullptr;
-        Rect bounds;
-        bool shown = false;
-    };
-    const Surface* Find(WindowHandle window) const;
-    void Position(const Surface& w);
+    void Position(const WaylandWindow& w);
 
     DisplayConnection& connection_;
     Stage& stage_;
     Presenter& presenter_;
-    std::map<WindowHandle, Surface> windows_;
+    std::map<WindowHandle, std::unique_ptr<WaylandWindow>> windows_;
     std::vector<WindowHandle> order_;  // bottom first
     WindowHandle next_handle_ = 1;
 };

@@ -60,7 +60,7 @@ X11Backend::X11Backend(std::unique_ptr<DisplayConnection> connection, std::uniqu
     // The rules get the stage's area before the stage is moved into its
     // member (the area stays where it is), and the windows' primitives,
     // made just below, only to keep.
-    : UnixBackend(windows_, stage->area(), options.takes_input, std::move(arguments), options.end_signals),
+    : UnixBackend(loop_, windows_, stage->area(), options.takes_input, std::move(arguments)),
       connection_(std::move(connection)),
       stage_(std::move(stage)),
       takes_input_(options.takes_input),
@@ -68,7 +68,8 @@ X11Backend::X11Backend(std::unique_ptr<DisplayConnection> connection, std::uniqu
       presenter_(connection_->display(), stage_->screen(), connection_->Local()),
       blank_cursor_(connection_->display(), RootWindow(connection_->display(), stage_->screen())),
       windows_(connection_->display(), *stage_, presenter_, options.takes_input),
-      translator_(rules_, &UnshiftedKeysym) {}
+      translator_(rules_, &UnshiftedKeysym),
+      loop_(events_, options.end_signals) {}
 
 X11Backend::~X11Backend() = default;
 
@@ -160,21 +161,21 @@ void X11Backend::present(WindowHandle window, const Bitmap& frame, const Rect& a
 // Hands out the meaning of one X event at a time: the core handles it
 // (and may ask for a leave report, say) before the next one is read, as it
 // would with events sent one by one.
-void X11Backend::TakeEvents(std::vector<NativeEvent>& out) {
-    Display* d = display();
-    while (!connection_->Lost() && XPending(d) > 0) {
+void X11Backend::Events::TakeEvents(std::vector<NativeEvent>& out) {
+    Display* d = backend.display();
+    while (!backend.connection_->Lost() && XPending(d) > 0) {
         XEvent event;
         XNextEvent(d, &event);
-        if (connection_->Lost()) return;
-        Handle(event, out);
+        if (backend.connection_->Lost()) return;
+        backend.Handle(event, out);
         if (!out.empty()) return;
     }
 }
 
 // A socket closed by the server reads as readable, and looking at it marks
 // the connection lost.
-void X11Backend::FinishWait(bool readable) {
-    if (readable) connection_->NoticeClosedSocket();
+void X11Backend::Events::FinishWait(bool readable) {
+    if (readable) backend.connection_->NoticeClosedSocket();
 }
 
 void X11Backend::Handle(const XEvent& event, std::vector<NativeEvent>& out) {

@@ -16,8 +16,8 @@
 // The window management (owned windows above their owners, maximized
 // windows following the stage, activation) is common::WindowRules over
 // X11Windows; the clock, the wait and the rest every Unix backend answers
-// alike are posix::UnixBackend's, over this backend's connection as its
-// event source.
+// alike are posix::UnixBackend's, with this backend's one loop over its
+// connection (Events, the loop's event source).
 #pragma once
 
 #include <functional>
@@ -96,12 +96,16 @@ private:
     // What one X event means, appended to `out`.
     void Handle(const XEvent& event, std::vector<NativeEvent>& out);
 
-    // --- posix::EventSource ---
-    int fd() const override { return connection_->fd(); }
-    bool Lost() const override { return connection_->Lost(); }
-    void TakeEvents(std::vector<NativeEvent>& out) override;
-    Prepared PrepareToWait() override { return Prepared::Wait; }  // TakeEvents' XPending flushed
-    void FinishWait(bool readable) override;
+    // The connection as the loop's event source.
+    struct Events final : posix::EventSource {
+        explicit Events(X11Backend& b) : backend(b) {}
+        int fd() const override { return backend.connection_->fd(); }
+        bool Lost() const override { return backend.connection_->Lost(); }
+        void TakeEvents(std::vector<NativeEvent>& out) override;
+        Prepared PrepareToWait() override { return Prepared::Wait; }  // TakeEvents' XPending flushed
+        void FinishWait(bool readable) override;
+        X11Backend& backend;
+    };
 
     std::unique_ptr<DisplayConnection> connection_;
     std::unique_ptr<Stage> stage_;  // the screen: its area is the origin of screen coordinates
@@ -111,6 +115,8 @@ private:
     BlankCursor blank_cursor_;
     X11Windows windows_;
     EventTranslator translator_;
+    Events events_{*this};
+    posix::EventLoop loop_;  // over events_ and the termination signals
 };
 
 }  // namespace ui::x11
