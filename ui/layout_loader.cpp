@@ -79,9 +79,8 @@ bool LayoutLoader::Load(const std::string& resource_name) {
     }
     const layout::Item* window = layout.items.empty() ? nullptr : &layout.items[0];
 
-    // The pictures first: they need nothing of the window system, which
-    // meanwhile gets on with its own start (a compositor says which output
-    // the show is on, and its scale, while they decode). Then the native
+    // The pictures first: they need nothing of the window system (the
+    // backend knew its screen and scale when it opened). Then the native
     // window: the density is that of the monitor it is on. The window's own
     // bounds are never scaled.
     auto pictures = DecodePictures(layout);
