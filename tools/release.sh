@@ -9,10 +9,11 @@
 #   ombrivel-VERSION.tar.gz        the source (git archive)
 #   SHA256SUMS                     over the four
 #
-# VERSION is the project's version in the top CMakeLists.txt, its one
-# place. The same commit gives the same bytes, wherever and whenever it is
-# built: every time stamp is the commit's (SOURCE_DATE_EPOCH), and the
-# build folder's name reaches no file (tools/check-reproducible.sh checks).
+# VERSION is the project's version in cmake/version.cmake, its one place,
+# asked of CMake (cmake -P), which reads it so for project() too. The same
+# commit gives the same bytes, wherever and whenever it is built: every
+# time stamp is the commit's (SOURCE_DATE_EPOCH), and the build folder's
+# name reaches no file (tools/check-reproducible.sh checks).
 #
 #   tools/release.sh [--allow-dirty] [--out DIR] [--work DIR]
 #
@@ -64,8 +65,7 @@ fi
 # Untracked files are left out either way; say so when there are some.
 [ -z "$(git status --porcelain | grep '^??' || true)" ] || say "untracked files are not released"
 
-version=$(sed -n 's/^project(Ombrivel VERSION \([0-9][0-9.]*\) .*/\1/p' CMakeLists.txt)
-[ -n "$version" ] || fail "no version in CMakeLists.txt's project()"
+version=$(cmake -P cmake/version.cmake) || fail "cmake/version.cmake gives no version"
 export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C
 umask 022
 
