@@ -16,6 +16,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+. tools/lib/builds.sh
 
 usage="usage: tools/check-reproducible.sh [--allow-dirty] [--keep]"
 release_args=() keep=0
@@ -59,11 +60,7 @@ works=("$base/one/w" "$base/two/a-longer-folder-name")
 build() {  # build INDEX
   local i=$1 start=$SECONDS
   bash tools/release.sh "${release_args[@]}" --out "$base/dist-$i" --work "${works[$i]}" || return 1
-  (
-    cd "${works[$i]}"/ombrivel-*/
-    cmake --preset win-x86_64 >/dev/null
-    cmake --build --preset win-x86_64 -j"$(nproc)" --target Ombrivel
-  ) || return 1
+  (cd "${works[$i]}"/ombrivel-*/ && ombrivel_build --windows x86_64:Ombrivel) || return 1
   echo "check-reproducible.sh: build $((i + 1)) in ${works[$i]}: $((SECONDS - start)) s" >&2
 }
 start_build() {  # start_build INDEX: in the background, its log in $base
