@@ -30,8 +30,9 @@ done
 
 base=$(mktemp -d)
 # The builds run in the background, each in a process group of its own:
-# ended early (an interrupt, a failure), the script ends them, the compilers
-# with them, and waits until they are gone before it removes their folder.
+# ended early (an interrupt, a hangup, a failure), the script ends them,
+# the compilers with them, and waits until they are gone before it removes
+# their folder.
 builds=()
 stop_builds() {
   local pid tries
@@ -54,6 +55,7 @@ else
 fi
 trap 'exit 130' INT
 trap 'exit 143' TERM
+trap 'exit 129' HUP
 
 works=("$base/one/w" "$base/two/a-longer-folder-name")
 # One build: the release, then the x86-64 build in the same unpacked source.
