@@ -8,26 +8,19 @@
 # turns the tests back on in a build/ that tools/run.sh configured without
 # them. OMBRIVEL_SKIP_WINDOWS=1 leaves the Windows builds out. Packages:
 # tools/deps.sh (with OMBRIVEL_SKIP_WINDOWS=1, tools/deps.sh --quick).
+# Every time stamp of the build is SOURCE_DATE_EPOCH: the environment's,
+# otherwise the last commit's (tools/lib/builds.sh), so that a commit
+# builds to the same bytes at any time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-jobs=$(nproc)
-# The time stamps a build writes (the setup program's header, the Debian
-# package's files) are the commit's, so that a commit builds to the same
-# bytes at any time.
-if [ -z "${SOURCE_DATE_EPOCH:-}" ] && epoch=$(git -C "$root" log -1 --format=%ct 2>/dev/null); then
-  export SOURCE_DATE_EPOCH=$epoch
-fi
+. tools/lib/builds.sh
+ombrivel_source_date_epoch "$root"
 
-cmake --preset release >/dev/null
-cmake --build --preset release -j"$jobs"
-(cd build && cpack -G DEB >/dev/null)
-
+windows=()
 if [ "${OMBRIVEL_SKIP_WINDOWS:-0}" != 1 ]; then
-  for arch in i686 x86_64; do
-    cmake --preset "win-$arch" >/dev/null
-    cmake --build --preset "win-$arch" -j"$jobs"
-  done
-  # The installer of the 32-bit product (NSIS; not in the default build).
-  cmake --build --preset win-i686 --target installer
+  # The 32-bit product with its installer (NSIS; not in the default build),
+  # and the 64-bit build the tests run.
+  windows=(--windows "i686:all,installer" --windows x86_64)
 fi
+ombrivel_build --linux release "${windows[@]}"

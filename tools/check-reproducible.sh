@@ -16,6 +16,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+. tools/lib/builds.sh
 
 usage="usage: tools/check-reproducible.sh [--allow-dirty] [--keep]"
 release_args=() keep=0
@@ -28,32 +29,57 @@ for arg in "$@"; do
 done
 
 base=$(mktemp -d)
+# The builds run in the background, each in a process group of its own:
+# ended early (an interrupt, a hangup, a failure), the script ends them,
+# the compilers with them, and waits until they are gone before it removes
+# their folder.
+builds=()
+stop_builds() {
+  local pid tries
+  for pid in "${builds[@]}"; do kill -TERM -- "-$pid" 2>/dev/null || true; done
+  for pid in "${builds[@]}"; do
+    wait "$pid" 2>/dev/null || true
+    for ((tries = 0; tries < 100; tries++)); do
+      kill -0 -- "-$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL -- "-$pid" 2>/dev/null || true
+  done
+  builds=()
+}
 if ((keep)); then
   echo "check-reproducible.sh: the two builds are kept in $base"
+  trap stop_builds EXIT
 else
-  trap 'rm -rf "$base"' EXIT
+  trap 'stop_builds; rm -rf "$base"' EXIT
 fi
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
 
 works=("$base/one/w" "$base/two/a-longer-folder-name")
 # One build: the release, then the x86-64 build in the same unpacked source.
 build() {  # build INDEX
   local i=$1 start=$SECONDS
   bash tools/release.sh "${release_args[@]}" --out "$base/dist-$i" --work "${works[$i]}" || return 1
-  (
-    cd "${works[$i]}"/ombrivel-*/
-    cmake --preset win-x86_64 >/dev/null
-    cmake --build --preset win-x86_64 -j"$(nproc)" --target Ombrivel
-  ) || return 1
+  (cd "${works[$i]}"/ombrivel-*/ && ombrivel_build --windows x86_64:Ombrivel) || return 1
   echo "check-reproducible.sh: build $((i + 1)) in ${works[$i]}: $((SECONDS - start)) s" >&2
+}
+start_build() {  # start_build INDEX: in the background, its log in $base
+  set -m  # a process group of its own
+  build "$1" >"$base/build-$1.log" 2>&1 &
+  set +m
+  builds+=($!)
 }
 # The two run side by side, the second started a few seconds after the
 # first: a time of day that reached a file would differ between them.
-build 0 >"$base/build-0.log" 2>&1 &
-first=$!
+start_build 0
 sleep 5
+start_build 1
 status=0
-build 1 >"$base/build-1.log" 2>&1 || status=$((status | 2))
-wait "$first" || status=$((status | 1))
+wait "${builds[1]}" || status=$((status | 2))
+wait "${builds[0]}" || status=$((status | 1))
+builds=()
 for i in 0 1; do
   if ((status & (1 << i))); then
     tail -n 30 "$base/build-$i.log" >&2

@@ -15,6 +15,8 @@
 #
 # Every level also takes wlroots' protocols from its Debian source package
 # (tools/wlroots-protocols.sh): the Wayland backend needs the layer shell.
+# Each package stands in one list: a level installs its own list and those
+# of the levels below it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -43,8 +45,8 @@ test_packages=(
   xscreensaver xsecurelock x11-xserver-utils            # the saver run by the real daemons (xhost)
   sway swayidle weston wtype grim                       # end-to-end tests in real Wayland compositors
   kwin-wayland                                          # ... in KWin (Plasma 5.27; its fake-input protocol: plasma-wayland-protocols)
-  mutter pipewire libpipewire-0.3-dev                   # ... in mutter (GNOME 43), its screen cast through PipeWire
-  dbus-daemon libglib2.0-dev xkb-data                   # their session bus and D-Bus tools; the test compositor's keymap
+  mutter pipewire                                       # ... in mutter (GNOME 43), its screen cast through PipeWire (the client's libraries: build_packages)
+  dbus-daemon xkb-data                                  # their session bus (GDBus: build_packages); the test compositor's keymap
   procps                                                # pgrep, pkill (not in minimal images)
   lintian                                               # the Debian package's check
   zip                                                   # the release's Windows zip (tools/release.sh)
@@ -62,12 +64,16 @@ packages=("${run_packages[@]}")
 ((for_build)) && packages+=("${build_packages[@]}")
 ((for_tests)) && packages+=("${test_packages[@]}")
 
-if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
+# Every step below needs root. Run by another user, the script runs itself
+# again under sudo, so that sudo asks once.
+if [ "$(id -u)" -ne 0 ]; then
+  exec sudo bash "$here/deps.sh" "$@"
+fi
 
 # 32-bit Wine comes from Debian's i386 architecture.
 if ((for_tests)) && ! dpkg --print-foreign-architectures | grep -qx i386; then
   echo "deps: adding the i386 architecture"
-  $SUDO dpkg --add-architecture i386
+  dpkg --add-architecture i386
 fi
 
 missing=()
@@ -76,14 +82,14 @@ for p in "${packages[@]}"; do
 done
 if ((${#missing[@]})); then
   echo "deps: installing ${missing[*]}"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # wlroots' protocols (the layer shell) come from its source package.
-$SUDO bash "$here/wlroots-protocols.sh"
+bash "$here/wlroots-protocols.sh"
 
 if ((for_tests)); then
-  $SUDO bash "$here/i386-emulation.sh"
-  $SUDO bash "$here/libdeflate-source.sh"   # libdeflate for the Windows builds
+  bash "$here/i386-emulation.sh"
+  bash "$here/libdeflate-source.sh"   # libdeflate for the Windows builds
 fi

@@ -9,10 +9,11 @@
 #   ombrivel-VERSION.tar.gz        the source (git archive)
 #   SHA256SUMS                     over the four
 #
-# VERSION is the project's version in the top CMakeLists.txt, its one
-# place. The same commit gives the same bytes, wherever and whenever it is
-# built: every time stamp is the commit's (SOURCE_DATE_EPOCH), and the
-# build folder's name reaches no file (tools/check-reproducible.sh checks).
+# VERSION is the project's version in cmake/version.cmake, its one place,
+# asked of CMake (cmake -P), which reads it so for project() too. The same
+# commit gives the same bytes, wherever and whenever it is built: every
+# time stamp is the commit's (SOURCE_DATE_EPOCH), and the build folder's
+# name reaches no file (tools/check-reproducible.sh checks).
 #
 #   tools/release.sh [--allow-dirty] [--out DIR] [--work DIR]
 #
@@ -51,10 +52,12 @@ fail() { echo "release.sh: $*" >&2; exit 1; }
 git rev-parse --verify -q HEAD >/dev/null || fail "not in a git checkout with a commit"
 # The commit to release: HEAD, or with --allow-dirty HEAD plus the changes
 # to tracked files (a commit object of their own, not on any branch).
-# Every time stamp of the artifacts is HEAD's commit time; the commit of
-# the changes is stamped with it too, so that it is the same object each
-# time.
-SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
+# Every time stamp of the artifacts is SOURCE_DATE_EPOCH: the
+# environment's, otherwise HEAD's commit time (tools/lib/builds.sh); the
+# commit of the changes is stamped with it too, so that it is the same
+# object each time.
+. tools/lib/builds.sh
+ombrivel_source_date_epoch "$root" || exit 1
 commit=HEAD
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
   ((allow_dirty)) || fail "the work tree has changes that are not committed (--allow-dirty releases them)"
@@ -64,9 +67,8 @@ fi
 # Untracked files are left out either way; say so when there are some.
 [ -z "$(git status --porcelain | grep '^??' || true)" ] || say "untracked files are not released"
 
-version=$(sed -n 's/^project(Ombrivel VERSION \([0-9][0-9.]*\) .*/\1/p' CMakeLists.txt)
-[ -n "$version" ] || fail "no version in CMakeLists.txt's project()"
-export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C
+version=$(cmake -P cmake/version.cmake) || fail "cmake/version.cmake gives no version"
+export TZ=UTC LC_ALL=C
 umask 022
 
 if [ -n "$work" ]; then
@@ -78,7 +80,6 @@ else
 fi
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-jobs=$(nproc)
 name=ombrivel-$version
 
 say "Ombrivel $version from $(git rev-parse --short "$commit") in $work"
@@ -93,11 +94,7 @@ src=$work/$name
 # installer (the cross build takes the native build's packer).
 (
   cd "$src"
-  cmake --preset run >/dev/null
-  cmake --build build -j"$jobs" --target ombrivel linux_docs layoutpack mkico
-  (cd build && cpack -G DEB >/dev/null)
-  cmake --preset win-i686 >/dev/null
-  cmake --build --preset win-i686 -j"$jobs" --target Ombrivel installer
+  ombrivel_build --linux run:ombrivel,linux_docs,layoutpack,mkico --windows i686:Ombrivel,installer
 )
 
 deb=ombrivel_${version}_amd64.deb
