@@ -72,7 +72,12 @@ finish() {
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-alive() { kill -0 "$1" 2>/dev/null && [[ "$(ps -o stat= -p "$1" 2>/dev/null)" != Z* ]]; }
+# The state is read from /proc without a process of its own: wait_until
+# counts its tries, so a slow check would stretch every wait.
+alive() {
+    local stat
+    kill -0 "$1" 2>/dev/null && read -r stat 2>/dev/null <"/proc/$1/stat" && [[ ${stat##*) } != Z* ]]
+}
 not_alive() { ! alive "$1"; }
 
 end_process() {
