@@ -35,6 +35,7 @@
 set -uo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/sway_session.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/weston_session.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../shell/e2e_common.sh"
 
 OMBRIVEL=$1
 SIM=$2
@@ -51,15 +52,12 @@ for tool in ${E2E_TOOLS:-sway swaymsg swayidle grim wtype weston weston-screensh
     }
 done
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/ombrivel-wl-e2e.XXXXXX")
+e2e_work ombrivel-wl-e2e
 chmod 755 "$WORK"
 EXPECTED=$WORK/expected
 SHOTS=$WORK/shots
 mkdir -p "$EXPECTED" "$SHOTS"
-PROGRAM_PID=
-LAUNCHED_AT=
 LAUNCHES=0
-FAILURES=0
 
 e2e_cleanup() {
     stop_program
@@ -69,33 +67,10 @@ e2e_cleanup() {
         for ppm in "$SHOTS"/*.ppm "$EXPECTED"/*.ppm; do
             [ -f "$ppm" ] && "$CONVERT" "$ppm" "${ppm%.ppm}.png" && rm -f "$ppm"
         done
-        echo "kept $WORK"
-    else
-        rm -rf "$WORK"
     fi
+    remove_work
 }
 trap e2e_cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    FAILURES=$((FAILURES + 1))
-}
-pass() { echo "ok: $*"; }
-
-# Ends the script: status 0 only when nothing failed.
-finish() {
-    ((FAILURES == 0)) || exit 1
-    exit 0
-}
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-ms_since_launch() { echo $(($(now_ms) - LAUNCHED_AT)); }
-
-after_ms() {
-    local left=$(($1 - $(ms_since_launch)))
-    ((left > 0)) && sleep "$(printf '%d.%03d' $((left / 1000)) $((left % 1000)))"
-    return 0
-}
 
 # --- the program ---
 
@@ -103,54 +78,10 @@ launch() {
     stop_program
     LAUNCHES=$((LAUNCHES + 1))
     PROGRAM_LOG=$WORK/program-$LAUNCHES.log
-    LAUNCHED_AT=$(now_ms)
     # bash starts a background command with SIGINT ignored, and a program
     # keeps a signal ignored that it found so: it gets its default back.
     as_user_bg "$PROGRAM_LOG" env --default-signal=INT "$@" "$OMBRIVEL"
-    PROGRAM_PID=$WL_BG_PID
-}
-
-running() { [ -n "$PROGRAM_PID" ] && ! not_alive "$PROGRAM_PID"; }
-
-stop_program() {
-    [ -n "$PROGRAM_PID" ] || return 0
-    stop_process "$PROGRAM_PID"
-    PROGRAM_PID=
-}
-
-# Waits up to SECONDS for the program's end; sets EXIT_STATUS. False (and
-# the program stopped) when it still runs then.
-wait_exit() {
-    EXIT_STATUS=
-    if ! wait_until "$1" not_alive "$PROGRAM_PID"; then
-        stop_program
-        return 1
-    fi
-    wait "$PROGRAM_PID"
-    EXIT_STATUS=$?
-    PROGRAM_PID=
-}
-
-expect_exit_zero() {
-    local seconds=$1 what=$2
-    if ! wait_exit "$seconds"; then
-        fail "$what: still running ${seconds}s later"
-    elif [ "$EXIT_STATUS" -ne 0 ]; then
-        fail "$what: exit status $EXIT_STATUS; the program said: $(tail -n 3 "$PROGRAM_LOG")"
-    else
-        pass "$what: ended with status 0"
-    fi
-}
-
-expect_running() {
-    if running; then
-        pass "$1: still running"
-    else
-        wait "$PROGRAM_PID" 2>/dev/null
-        fail "$1: the program ended (status $?)"
-        PROGRAM_PID=
-        return 1
-    fi
+    program_started "$WL_BG_PID"
 }
 
 # One command to the virtual pointer (sway_session.sh's pointer); no answer
@@ -198,14 +129,8 @@ show_with_pointer() {
         pointer_stop
         # shellcheck disable=SC2086 # words
         launch ${LAUNCH_ENV:-}
-        if ! SCREEN_PAST=image8-$SCREEN wait_screen "splash-$SCREEN" 10 "$output"; then
-            if [[ $SCREEN_MISS != image8* ]]; then
-                fail "the splash never showed: $SCREEN_MISS"
-                return 1
-            fi
-            echo "note: no screenshot caught the splash; launching again" >&2
-            continue
-        fi
+        splash_seen 10 "$output" "the splash never showed" "no screenshot caught the splash"
+        case $? in 1) continue ;; 2) return 1 ;; esac
         pointer_start "${options[@]}"
         point abs "$x" "$y" || return 1
         for move in "${moves[@]}"; do
@@ -214,21 +139,31 @@ show_with_pointer() {
         done
         # The program hides the pointer once the compositor has told it of
         # the pointer: a moment after the move.
-        if SCREEN_PAST=image8-$SCREEN wait_screen "splash-$SCREEN" 2 "$output"; then
-            if ! wait_screen "image8-$SCREEN" 5 "$output"; then
-                fail "Image8 never showed after the splash: $SCREEN_MISS"
-                return 1
-            fi
-            sleep 2
-            return 0
-        fi
-        if [[ $SCREEN_MISS != image8* ]]; then
-            fail "not the splash once the pointer was over it: $SCREEN_MISS"
+        splash_seen 2 "$output" "not the splash once the pointer was over it" \
+            "the splash had gone before the pointer came"
+        case $? in 1) continue ;; 2) return 1 ;; esac
+        if ! wait_screen "image8-$SCREEN" 5 "$output"; then
+            fail "Image8 never showed after the splash: $SCREEN_MISS"
             return 1
         fi
-        echo "note: the splash had gone before the pointer came; launching again" >&2
+        sleep 2
+        return 0
     done
     fail "no launch of three showed its splash long enough to put the pointer over it (the machine is too busy)"
+    return 1
+}
+
+# splash_seen SECONDS OUTPUT FAILURE NOTE: the splash of the last
+# draw_expected shows within SECONDS (wait_screen). When it does not: the
+# failure FAILURE (status 2), unless Image8 came first, which another
+# launch may catch in time: then NOTE is said (status 1).
+splash_seen() {
+    SCREEN_PAST=image8-$SCREEN wait_screen "splash-$SCREEN" "$1" "$2" && return 0
+    if [[ $SCREEN_MISS != image8* ]]; then
+        fail "$3: $SCREEN_MISS"
+        return 2
+    fi
+    echo "note: $4; launching again" >&2
     return 1
 }
 

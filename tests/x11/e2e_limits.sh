@@ -28,7 +28,7 @@ start_limited() {
     closed) bash -c "$run" "$program" >&- 2>&- & ;;
     "all closed") bash -c "$run" "$program" <&- >&- 2>&- & ;;
     esac
-    OMBRIVEL_PID=$!
+    program_started $!
 }
 
 # Ends the program with SIGTERM, SIGKILL when that is not heard in 10 s:
@@ -36,24 +36,21 @@ start_limited() {
 stop_with_sigterm() {
     local what=$1 status
     if ! running; then
-        wait "$OMBRIVEL_PID"
+        wait "$PROGRAM_PID"
         status=$?
-        OMBRIVEL_PID=
+        PROGRAM_PID=
         fail "$what: it had ended by itself, with status $status"
         return
     fi
-    kill -TERM "$OMBRIVEL_PID"
-    if ! wait_until 10 not_running; then
-        kill -KILL "$OMBRIVEL_PID" 2>/dev/null
-        wait "$OMBRIVEL_PID" 2>/dev/null
-        OMBRIVEL_PID=
+    end_process "$PROGRAM_PID" 10
+    PROGRAM_PID=
+    if [ -z "$ENDED_STATUS" ]; then
         fail "$what: SIGTERM did not end it"
-        return
+    elif [ "$ENDED_STATUS" -eq 0 ]; then
+        pass "$what: SIGTERM ended it with status 0"
+    else
+        fail "$what: exit status $ENDED_STATUS"
     fi
-    wait "$OMBRIVEL_PID"
-    status=$?
-    OMBRIVEL_PID=
-    if [ "$status" -eq 0 ]; then pass "$what: SIGTERM ended it with status 0"; else fail "$what: exit status $status"; fi
 }
 
 start_xvfb 1280x800 || exit 1
@@ -68,9 +65,9 @@ for program in "$OMBRIVEL" "$SAVER"; do
         fail "$name under ulimit -n 4: it ran without its signal handlers"
         continue
     fi
-    wait "$OMBRIVEL_PID"
+    wait "$PROGRAM_PID"
     status=$?
-    OMBRIVEL_PID=
+    PROGRAM_PID=
     expected="$name: cannot watch for SIGTERM, SIGINT and SIGHUP: no file descriptor left (ulimit -n is 4)"
     if [ "$status" -eq 1 ] && [ "$(cat "$WORK/ombrivel.err")" = "$expected" ]; then
         pass "$name under ulimit -n 4: status 1, '$expected'"
@@ -85,9 +82,9 @@ done
 for limit in 5 6 7 8; do
     start_limited "-n $limit" files "$OMBRIVEL"
     if wait_until 3 not_running; then
-        wait "$OMBRIVEL_PID"
+        wait "$PROGRAM_PID"
         status=$?
-        OMBRIVEL_PID=
+        PROGRAM_PID=
         if [ "$status" -eq 1 ] && [ "$(wc -l <"$WORK/ombrivel.err")" -eq 1 ] &&
             grep -q "no file descriptor left" "$WORK/ombrivel.err"; then
             pass "ulimit -n $limit: status 1, '$(cat "$WORK/ombrivel.err")'"

@@ -34,13 +34,13 @@ for spelling in ":$number.0" "unix:$number" "unix:$number.0"; do
     second_show_ends "DISPLAY=$spelling" DISPLAY="$spelling"
 done
 second_show_ends "WAYLAND_DISPLAY naming a dead socket" WAYLAND_DISPLAY=wayland-none DISPLAY="$DISPLAY"
-kill "$OMBRIVEL_PID"
+kill "$PROGRAM_PID"
 expect_exit_zero 5 "the first show, asked to end"
 
 # The first one fell back from Wayland to X11: its lock is X11's.
 WAYLAND_DISPLAY=wayland-none start_ombrivel /s
 wait_for_windows || finish
 second_show_ends "after a first show that fell back from Wayland" DISPLAY="$DISPLAY"
-kill "$OMBRIVEL_PID"
+kill "$PROGRAM_PID"
 expect_exit_zero 5 "the first show, asked to end"
 finish

@@ -47,25 +47,8 @@ fi
 wait_until 5 not_viewable Form1 || fail "the splash never went away"
 sleep 0.3
 screenshot "$WORK/preview.png"
-points=()
-references=()
-for y in 0 13 56 99 111; do
-    for x in 0 7 64 130 151; do
-        points+=("$((HOST_X + x)),$((HOST_Y + y))")
-        references+=("$((x + 7)),$y")
-    done
-done
-mapfile -t seen < <(pixels "$WORK/preview.png" "${points[@]}")
-mapfile -t wanted < <(pixels "$RESOURCES/preview.png" "${references[@]}")
-mismatches=0
-for i in "${!points[@]}"; do
-    if ! close_colours "${seen[i]}" "${wanted[i]}" 2; then
-        mismatches=$((mismatches + 1))
-        echo "  screen ${points[i]}: ${seen[i]}; preview.png ${references[i]}: ${wanted[i]}" >&2
-    fi
-done
-[ $mismatches -eq 0 ] && pass "the preview picture shows in the host (${#points[@]} pixels)" ||
-    fail "$mismatches of ${#points[@]} pixels differ from preview.png"
+expect_picture "the preview picture shows in the host" "$WORK/preview.png" "$HOST_X,$HOST_Y,152,112" \
+    "$RESOURCES/preview.png" 7,0,152,112 "0 7 64 130 151" "0 13 56 99 111"
 
 # Input over the preview ends nothing.
 xdotool mousemove $((HOST_X + 60)) $((HOST_Y + 50))

@@ -15,23 +15,23 @@ start_xvfb 1280x800 || exit 1
 kill -STOP "$XVFB_PID"
 start_ombrivel -window
 sleep 0.5
-running && kill -TERM "$OMBRIVEL_PID"
+running && kill -TERM "$PROGRAM_PID"
 kill -CONT "$XVFB_PID"
 expect_exit_zero 10 "SIGTERM while the display was opened"
 
 # --- a signal during the start-up decode ---
 start_ombrivel -window
 sleep 0.05
-kill -TERM "$OMBRIVEL_PID"
+kill -TERM "$PROGRAM_PID"
 expect_exit_zero 10 "SIGTERM at the start"
 
 # --- started with SIGHUP ignored ---
 "$BASH" -c 'trap "" HUP; exec "$0" -window' "$OMBRIVEL" >"$WORK/ombrivel.out" 2>"$WORK/ombrivel.err" &
-OMBRIVEL_PID=$!
+program_started $!
 wait_for_windows || finish
-kill -HUP "$OMBRIVEL_PID"
+kill -HUP "$PROGRAM_PID"
 sleep 0.5
 running && pass "SIGHUP ignored before the start stays ignored" || fail "SIGHUP ended a saver started under nohup"
-kill -TERM "$OMBRIVEL_PID" 2>/dev/null
+kill -TERM "$PROGRAM_PID" 2>/dev/null
 expect_exit_zero 2 "then SIGTERM"
 finish

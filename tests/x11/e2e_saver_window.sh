@@ -10,8 +10,6 @@
 #
 #   e2e_saver_window.sh SAVER RESOURCES PREVIEW_HOST POINTER_SHAPE SIM SCREEN_WAIT
 . "$(dirname "$0")/e2e_common.sh"
-SIM=$5
-SCREEN_WAIT=$6
 
 start_xvfb 1280x800 || exit 1
 readonly HOST_X=100 HOST_Y=100
@@ -43,7 +41,7 @@ start_host() {
     HOST=$(head -n1 "$WORK/$name.out")
 }
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$OMBRIVEL_PID/stat"; }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$PROGRAM_PID/stat"; }
 
 # --- through XSCREENSAVER_WINDOW ---
 start_host host 640x360 || { fail "the host window did not start"; finish; }
@@ -71,24 +69,24 @@ shows slide8-400x300 3000 && pass "resized to 400 x 300: the slide follows" || f
 # Stopped from about 3 s to 8 s after its start: the change to Image2 is
 # still due about 10 s after the start, not earlier, not much later, and the
 # continued saver spends no burst of processor time.
-while [ "$(ms_since_start)" -lt 3000 ]; do sleep 0.05; done
-kill -STOP "$OMBRIVEL_PID"
+while [ "$(ms_since_launch)" -lt 3000 ]; do sleep 0.05; done
+kill -STOP "$PROGRAM_PID"
 sleep 5
 before=$(cpu_ticks)
-kill -CONT "$OMBRIVEL_PID"
+kill -CONT "$PROGRAM_PID"
 sleep 0.5
 spent=$(($(cpu_ticks) - before))
 [ "$spent" -le 20 ] && pass "continued: ${spent} ticks of processor time in the first half second" ||
     fail "continued: ${spent} ticks of processor time in the first half second"
-if shows slide2-400x300 $((14000 - $(ms_since_start))); then
-    changed_at=$(ms_since_start)
+if shows slide2-400x300 $((14000 - $(ms_since_launch))); then
+    changed_at=$(ms_since_launch)
     [ "$changed_at" -ge 9500 ] && pass "Image2 came on time after the stop (${changed_at} ms after the start)" ||
         fail "Image2 came early: ${changed_at} ms after the start"
 else
     fail "Image2 never came after the stop: $(cat "$WORK/wait.log")"
 fi
 
-kill -TERM "$OMBRIVEL_PID"
+kill -TERM "$PROGRAM_PID"
 expect_exit_zero 1 "SIGTERM"
 exec 7>&-
 

@@ -13,14 +13,12 @@
 SILENT_SERVER=$5
 SAVER=$(dirname "$OMBRIVEL")/ombrivel-saver
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
 # Ends PID within SECONDS (else kills it); sets ENDED_STATUS and ENDED_MS
 # (since SINCE).
 wait_end() {
     local pid=$1 seconds=$2 since=$3
     ENDED_STATUS=
-    if wait_until "$seconds" eval "! kill -0 $pid 2>/dev/null || [[ \$(ps -o stat= -p $pid) == Z* ]]"; then
+    if wait_until "$seconds" not_alive "$pid"; then
         wait "$pid"
         ENDED_STATUS=$?
     else
@@ -74,9 +72,9 @@ if wait_for_windows; then
     kill -STOP "$XVFB_PID"
     sleep 1.5  # past the splash's end, whose frame the stopped server does not take
     signalled=$(now_ms)
-    kill -TERM "$OMBRIVEL_PID"
-    wait_end "$OMBRIVEL_PID" 10 "$signalled"
-    OMBRIVEL_PID=
+    kill -TERM "$PROGRAM_PID"
+    wait_end "$PROGRAM_PID" 10 "$signalled"
+    PROGRAM_PID=
     kill -CONT "$XVFB_PID"
     if [ "$ENDED_STATUS" = 0 ] && ((ENDED_MS < 1000)); then
         pass "a server stopped during the show: SIGTERM ended it in ${ENDED_MS} ms, status 0"
@@ -97,7 +95,7 @@ if wait_for_windows; then
         timeout 5 xdotool key a
         expect_exit_zero 5 "a key, once the server answered again"
     else
-        fail "a server stopped for 2 s: the show ended (status $(wait "$OMBRIVEL_PID"; echo $?))"
+        fail "a server stopped for 2 s: the show ended (status $(wait "$PROGRAM_PID"; echo $?))"
     fi
 fi
 finish

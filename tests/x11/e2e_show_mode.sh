@@ -37,11 +37,8 @@ for attempt in 1 2 3; do
         sleep 0.05
     done
     [ $caught -eq 1 ] && break
-    echo "  (the splash was not caught on attempt $attempt, $(ms_since_start) ms after start)" >&2
-    if [ $attempt -lt 3 ]; then
-        kill "$OMBRIVEL_PID" 2>/dev/null
-        wait "$OMBRIVEL_PID" 2>/dev/null
-    fi
+    echo "  (the splash was not caught on attempt $attempt, $(ms_since_launch) ms after start)" >&2
+    [ $attempt -lt 3 ] && stop_program
 done
 if [ $caught -eq 1 ]; then
     pass "splash: white with the logo in the middle"
@@ -56,25 +53,8 @@ if ! wait_until 5 not_viewable Form1; then fail "the splash never went away"; fi
 sleep 1
 screenshot "$WORK/slide.png"
 read -r SW SH <<<"$(image_size "$RESOURCES/slide8.png")"
-points=()
-references=()
-for y in 0 97 251 400 533 799; do
-    for x in 0 123 640 901 1279; do
-        points+=("$x,$y")
-        references+=("$((x * SW / W)),$((y * SH / H))")
-    done
-done
-mapfile -t seen < <(pixels "$WORK/slide.png" "${points[@]}")
-mapfile -t wanted < <(pixels "$RESOURCES/slide8.png" "${references[@]}")
-mismatches=0
-for i in "${!points[@]}"; do
-    if ! close_colours "${seen[i]}" "${wanted[i]}" 2; then
-        mismatches=$((mismatches + 1))
-        echo "  screen ${points[i]}: ${seen[i]}; slide8.png ${references[i]}: ${wanted[i]}" >&2
-    fi
-done
-[ $mismatches -eq 0 ] && pass "the last slide fills the screen (${#points[@]} pixels)" ||
-    fail "$mismatches of ${#points[@]} screen pixels differ from slide8.png"
+expect_picture "the last slide fills the screen" "$WORK/slide.png" "0,0,$W,$H" \
+    "$RESOURCES/slide8.png" "0,0,$SW,$SH" "0 123 640 901 1279" "0 97 251 400 533 799"
 
 [ "$(pointer_shape)" = hidden ] && pass "slideshow: no pointer over it" || fail "slideshow: the pointer shows over it"
 

@@ -6,6 +6,8 @@
 # The show is the ombrivel beside ombrivel-idle. Every wait is bounded.
 #
 # Every script is called as: SCRIPT OMBRIVEL_IDLE IDLE_BUS_PEER X11_SAVER_SUSPEND
+# What every end-to-end script does (fail, pass, finish, alive, now_ms) is
+# ../../shell/e2e_common.sh's; a failure prints the programs' output.
 #
 #   start_session           Xvfb (1280x800) and the bus
 #   start_watcher ARGS...   ombrivel-idle ARGS in the background, its output
@@ -24,21 +26,21 @@
 #   suspend_start / suspend_stop
 #                           x11_saver_suspend, once it said "suspended"
 #   end_coprocess PID INPUT closes a coprocess's input, then ends it by PID
-#   alive PID               PID runs (a zombie has ended)
-#   now_ms                  a clock in milliseconds
 #   expect_show_after N SINCE WHAT / expect_no_show SHOWS SINCE WHAT /
 #   key_ends_show WHAT      the show's times, with a watcher started with
 #                           --after 2s --verbose (see there)
 
 set -uo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../../x11/xvfb_session.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../../shell/e2e_common.sh"
 
 IDLE=$1
 BUS_PEER=$2
 SAVER_SUSPEND=$3
 SHOW_PROGRAM=$(dirname "$IDLE")/ombrivel
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/ombrivel-idle-e2e.XXXXXX")
+e2e_work ombrivel-idle-e2e
+FAILURE_LOGS=("$WORK/*.out" "$WORK/*.err")
 mkdir -m 0700 "$WORK/runtime"
 mkdir "$WORK/home" "$WORK/config"
 export XDG_RUNTIME_DIR=$WORK/runtime HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config
@@ -50,7 +52,6 @@ WATCHER_PID=
 WATCHER_STATUS=
 PEER_PID=
 SUSPEND_PID=
-FAILURES=0
 KILL_PIDS=()  # processes not of this shell (detached watchers): ended by pid at the end
 
 cleanup() {
@@ -59,46 +60,18 @@ cleanup() {
     suspend_stop
     [ -n "$WATCHER_PID" ] && stop_watcher
     for pid in "${KILL_PIDS[@]}"; do
-        alive "$pid" || continue
-        kill "$pid" 2>/dev/null
-        wait_until 5 not_alive "$pid" || kill -9 "$pid" 2>/dev/null
+        alive "$pid" && end_process "$pid" 5
     done
     stop_xvfb
     if [ -n "$BUS_PID" ]; then
         kill "$BUS_PID" 2>/dev/null
         wait "$BUS_PID" 2>/dev/null
     fi
-    if [ -n "${KEEP_WORK:-}" ]; then echo "kept $WORK"; else rm -rf "$WORK"; fi
+    remove_work
 }
 trap cleanup EXIT
 # A signal ends the script through its EXIT trap.
 trap 'exit 129' HUP INT TERM
-
-fail() {
-    echo "FAIL: $*" >&2
-    FAILURES=$((FAILURES + 1))
-}
-
-pass() { echo "ok: $*"; }
-
-# Ends the script: status 0 only when nothing failed.
-finish() {
-    if [ "$FAILURES" -ne 0 ]; then
-        local file
-        for file in "$WORK"/*.out "$WORK"/*.err; do
-            [ -s "$file" ] || continue
-            echo "--- ${file##*/}:" >&2
-            cat "$file" >&2
-        done
-        exit 1
-    fi
-    exit 0
-}
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-alive() { kill -0 "$1" 2>/dev/null && [[ "$(ps -o stat= -p "$1" 2>/dev/null)" != Z* ]]; }
-not_alive() { ! alive "$1"; }
 
 # --- the session ---
 
@@ -125,15 +98,8 @@ start_watcher() {
 }
 
 stop_watcher() {
-    WATCHER_STATUS=
-    kill "$WATCHER_PID" 2>/dev/null
-    if wait_until 5 not_alive "$WATCHER_PID"; then
-        wait "$WATCHER_PID"
-        WATCHER_STATUS=$?
-    else
-        kill -9 "$WATCHER_PID" 2>/dev/null
-        wait "$WATCHER_PID" 2>/dev/null
-    fi
+    end_process "$WATCHER_PID" 5
+    WATCHER_STATUS=$ENDED_STATUS
     WATCHER_PID=
 }
 
