@@ -146,6 +146,23 @@ TEST_F(BackendTest, ShowingMinimizedHidesTheOwnedWindowsUntilItIsRestored) {
     EXPECT_FALSE(IsWindowVisible(Hwnd(closed)));
 }
 
+// The splash is shown, and activated, before the start request reaches its
+// owner. Showing the owner minimized hides the splash; the activation it
+// held goes on to the window that is next, never to the icon, which would
+// then take every key typed elsewhere.
+TEST_F(BackendTest, ShowingMinimizedPassesTheActivationOfAnOwnedWindowOn) {
+    HWND other = MakeForeignWindow(Rect::XYWH(200, 200, 40, 40));
+    const ui::WindowHandle owner = MakeWindow(Rect::XYWH(10, 10, 80, 60));
+    const ui::WindowHandle splash = MakeWindow(Rect::XYWH(20, 20, 30, 30), owner);
+    backend_.show_window(splash, true);
+    ASSERT_EQ(GetActiveWindow(), Hwnd(splash));
+    backend_.show_window_state(owner, ui::wsMinimized);
+    EXPECT_TRUE(IsIconic(Hwnd(owner)));
+    EXPECT_FALSE(IsWindowVisible(Hwnd(splash)));
+    EXPECT_EQ(GetActiveWindow(), other);
+    EXPECT_NE(GetForegroundWindow(), Hwnd(owner));
+}
+
 // A handle from the command line may be anything.
 TEST_F(BackendTest, HandlesThatNameNoWindowAreRefused) {
     HWND gone = MakeForeignWindow(Rect::XYWH(0, 0, 10, 10));

@@ -12,7 +12,7 @@ target_link_libraries(preview_host PRIVATE user32 shell32)
 # maximized or minimized would.
 add_executable(start_with ${_win32_tests}/start_with.cpp)
 target_compile_definitions(start_with PRIVATE _WIN32_WINNT=0x0600 UNICODE _UNICODE)
-target_link_libraries(start_with PRIVATE shell32)
+target_link_libraries(start_with PRIVATE shell32 user32)
 
 # The backend's own tests on GoogleTest, built from Debian's googletest
 # sources for Windows; only in the x86-64 build, the one that runs under Wine.

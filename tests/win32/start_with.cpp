@@ -4,8 +4,11 @@
 //   start_with SHOW PROGRAM [ARGS...]
 //
 // SHOW is the STARTUPINFO show command as a number (3: maximized, 7:
-// minimized without activation). Waits for the program and exits with its
-// exit status; 2 for bad arguments, 3 when it cannot be started.
+// minimized without activation). Prints "idle" once the program has made
+// its start and waits for input (WaitForInputIdle: its first look into an
+// empty message queue), "ended" if it ended before that. Waits for the
+// program and exits with its exit status; 2 for bad arguments, 3 when it
+// cannot be started.
 #include <cstdio>
 #include <string>
 
@@ -30,6 +33,10 @@ int main() {
         return 3;
     }
     LocalFree(args);
+    // Returns when the program is idle or has ended, whichever comes first.
+    WaitForInputIdle(process.hProcess, INFINITE);
+    std::printf("%s\n", WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0 ? "ended" : "idle");
+    std::fflush(stdout);
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 1;
     GetExitCodeProcess(process.hProcess, &status);

@@ -168,14 +168,21 @@ scenario_start_maximized() {
 }
 
 # Started minimized without activation: the application is an icon; neither
-# the splash nor the slides come on the screen, and keys go elsewhere.
+# the splash nor the slides come on the screen, and keys go elsewhere. The
+# screen is watched from before the start; the key comes once the start is
+# over (typed during it, it would reach the splash, which a key ends). A
+# key taken would end the show only some seconds later: closing the icon
+# waits two seconds for a window manager (see wine_session.sh).
 scenario_start_minimized() {
   prepare_show
   xdotool mousemove "$rest_x" "$rest_y"
+  watch_screen splash
   start_saver_showing 7 /s
-  expect_no_screen splash 8000
-  expect_no_screen slide8 100
+  expect_idle 60
   xdotool key a
+  # The splash closes a second after it was made, the first slide shows at two.
+  expect_no_screen slide8 3000
+  expect_not_watched splash
   expect_running 2
   note "minimized: nothing on the screen, the key ended nothing"
 }

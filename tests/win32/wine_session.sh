@@ -33,8 +33,15 @@ require_tools() {
 
 xvfb_pid=
 saver_pid=
+watch_pid=
 
+# The scenario's own shell cleans up, once. A program started in the
+# background from a function runs in a subshell that has this trap too, and
+# that subshell would run it when the saver is ended here: a second
+# wineserver -k and kill of Xvfb racing the first.
 cleanup() {
+  [ "$BASHPID" = "$$" ] || return 0
+  if [ -n "$watch_pid" ]; then kill "$watch_pid" 2>/dev/null || true; fi
   if [ -n "$saver_pid" ] && kill -0 "$saver_pid" 2>/dev/null; then kill "$saver_pid" 2>/dev/null; fi
   if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then timeout 15 wineserver -k >/dev/null 2>&1 || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null || true; fi
@@ -109,14 +116,42 @@ start_saver() {
   saver_pid=$!
 }
 
+# windows_path FILE: the absolute FILE as Wine's programs name it. The
+# prefix's drive Z: is the root of the file system; winepath says the same
+# but is a 32-bit Wine program, seconds under emulation.
+windows_path() {
+  if [ "$(readlink "$WINEPREFIX/dosdevices/z:")" = / ]; then
+    printf 'Z:%s\n' "${1//\//\\}"
+  else
+    winepath -w "$1"
+  fi
+}
+
 # start_saver_showing SHOW ARGS...: the same, started with a show command
 # (3 maximized, 7 minimized without activation) by start_with.exe, whose
-# pid stands for the saver's.
+# pid stands for the saver's; expect_idle waits for the end of its start.
 start_saver_showing() {
-  local show=$1
+  local show=$1 path
   shift
-  run_wine "$helpers/start_with.exe" "$show" "$(winepath -w "$saver")" "$@" >/dev/null 2>&1 &
+  path=$(windows_path "$saver") || fail "no Windows path for $saver"
+  : >"$work/start_with.out"
+  run_wine "$helpers/start_with.exe" "$show" "$path" "$@" >"$work/start_with.out" 2>/dev/null &
   saver_pid=$!
+}
+
+# expect_idle SECONDS: the saver started by start_saver_showing has made
+# its start (its windows shown, hidden or minimized as asked) and waits for
+# input within SECONDS (times the build's slowness), as start_with.exe
+# reports it.
+expect_idle() {
+  local seconds=$(($1 * slowness)) waited=0
+  until grep -q '^idle' "$work/start_with.out" 2>/dev/null; do
+    kill -0 "$saver_pid" 2>/dev/null || fail "the saver ended before it waited for input"
+    grep -q '^ended' "$work/start_with.out" 2>/dev/null && fail "the saver ended before it waited for input"
+    waited=$((waited + 1)); [ $waited -le $((seconds * 20)) ] || fail "the saver does not wait for input after ${seconds} s"
+    sleep 0.05
+  done
+  note "the saver waits for input"
 }
 
 # expect_exit SECONDS STATUS: the saver ends within SECONDS (times the
@@ -138,7 +173,11 @@ expect_exit() {
 expect_running() {
   local waited=0
   while [ $waited -lt $(($1 * 20)) ]; do
-    kill -0 "$saver_pid" 2>/dev/null || { wait "$saver_pid"; fail "the saver ended (status $?) when it should not"; }
+    if ! kill -0 "$saver_pid" 2>/dev/null; then
+      local status=0
+      wait "$saver_pid" || status=$?
+      fail "the saver ended (status $status) when it should not"
+    fi
     waited=$((waited + 1)); sleep 0.05
   done
 }
@@ -159,6 +198,24 @@ expect_no_screen() {
   "$screen_wait" "$work/expected-$1.png" $(($2 * slowness)) >/dev/null || status=$?
   [ $status -ne 0 ] || { import -window root "$work/unexpected-$1.png"; fail "the screen showed $1"; }
   [ $status -eq 1 ] || fail "x11_screen_wait failed (status $status)"
+}
+
+# watch_screen NAME: from now on, in the background, whether the screen
+# comes to show $work/expected-NAME.png (for at most 120 s times the
+# build's slowness); expect_not_watched NAME then says it did not.
+watch_screen() {
+  "$screen_wait" "$work/expected-$1.png" $((120000 * slowness)) >/dev/null &
+  watch_pid=$!
+}
+
+expect_not_watched() {
+  local status=0
+  # Ended by the signal if it still watches; a match before keeps status 0.
+  kill "$watch_pid" 2>/dev/null || true
+  wait "$watch_pid" 2>/dev/null || status=$?
+  watch_pid=
+  [ $status -ne 0 ] || fail "the screen showed $1"
+  [ $status -eq 1 ] || [ $status -eq 143 ] || fail "x11_screen_wait failed (status $status)"
 }
 
 # pixel_of FILE X Y: the colour of one pixel as six hex digits.

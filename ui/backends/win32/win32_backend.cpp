@@ -90,8 +90,11 @@ void Win32Backend::show_window_state(WindowHandle window, TWindowState state) {
     HWND hwnd = ToHwnd(window);
     switch (state) {
     case wsMinimized:
-        ShowWindow(hwnd, SW_SHOWMINNOACTIVE);
+        // The owned windows go first: one that is active (the splash of a
+        // start minimized) hands the activation on while the icon is not
+        // yet shown, so it goes to the next window and not to the icon.
         FollowOwner(hwnd, false);
+        ShowWindow(hwnd, SW_SHOWMINNOACTIVE);
         break;
     case wsMaximized:
         ShowWindow(hwnd, SW_SHOWMAXIMIZED);
@@ -124,7 +127,7 @@ bool Win32Backend::set_parent(WindowHandle window, WindowHandle parent) {
     // The style stays WS_POPUP, which Windows accepts for a window with a
     // parent; positions are from then on relative to the host's client area.
     SetLastError(ERROR_SUCCESS);
-    const HWND previous = SetParent(child, host);
+    HWND previous = SetParent(child, host);
     return previous != nullptr || GetLastError() == ERROR_SUCCESS;
 }
 
