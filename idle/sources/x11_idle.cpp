@@ -11,6 +11,9 @@ namespace {
 
 // The protocol carries the timer's seconds in 16 signed bits.
 constexpr int kLongestTimeout = 32767;
+// How long an ending watcher waits for the server to take the user's screen
+// saver setting back: a server that does not answer is not waited for longer.
+constexpr ui::TimeMs kGiveBackLimitMs = 1000;
 
 }  // namespace
 
@@ -40,7 +43,10 @@ X11Idle::~X11Idle() {
     if (on_) XForceScreenSaver(d, ScreenSaverReset);
     if (external_) XScreenSaverUnsetAttributes(d, connection_->root());
     XSetScreenSaver(d, saved_.timeout, saved_.interval, saved_.prefer_blanking, saved_.allow_exposures);
-    connection_->Sync();
+    // Handled before the watcher is gone (a signal or not): the next
+    // watcher, started as soon as this one's lock is free, would otherwise
+    // read this one's setting for the user's.
+    connection_->SyncBeforeLeaving(kGiveBackLimitMs);
 }
 
 std::string X11Idle::Name() const {

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "ui/backends/posix/termination_signals.h"
+#include "ui/backends/x11/connection.h"
 #include "ui/backends/x11/presenter.h"
 #include "ui/backends/x11/x11_backend.h"
 #include "ui/backends/x11/xlib.h"
@@ -685,6 +686,38 @@ TEST(X11Backend, OpeningANamedDisplayWithoutAServerFailsWithItsName) {
     auto backend = X11Backend::Open({"ombrivel"}, ":4097");
     ASSERT_FALSE(backend);
     EXPECT_EQ(backend.error().message, "cannot open display ':4097'");
+}
+
+// --- the last round trip of a program that is ending ---
+
+// What a program gives back as it ends (the idle watcher, the user's
+// screen saver) is handled by the server before the program is gone: the
+// signal that ends it makes Sync give up at once, the last round trip does
+// not.
+TEST(X11Connection, WhatIsGivenBackAfterASignalIsHandledBeforeTheProgramGoes) {
+    posix::TerminationSignals signals;
+    ASSERT_TRUE(signals.Armed());
+    auto connection = DisplayConnection::Open("", {&signals, kAnswerLimitMs});
+    ASSERT_TRUE(connection) << connection.error().message;
+    Display* d = (*connection)->display();
+    OtherClient other = OpenOtherClient();
+    ASSERT_TRUE(other);
+    int timeout = 0, interval = 0, blanking = 0, exposures = 0;
+    XGetScreenSaver(other.get(), &timeout, &interval, &blanking, &exposures);
+    const int given_back = timeout == 1234 ? 1235 : 1234;
+
+    raise(SIGTERM);  // the pipe only: the process lives on
+    ASSERT_TRUE(signals.Came());
+    XSetScreenSaver(d, given_back, 0, blanking, exposures);
+    EXPECT_EQ((*connection)->Sync(), DisplayConnection::WaitEnd::Signalled);
+    EXPECT_EQ((*connection)->SyncBeforeLeaving(1000), DisplayConnection::WaitEnd::Answered);
+    // Nothing of the ending connection runs any more: the other client sees
+    // what the server already holds.
+    connection->reset();
+    XGetScreenSaver(other.get(), &timeout, &interval, &blanking, &exposures);
+    EXPECT_EQ(timeout, given_back);
+    XSetScreenSaver(other.get(), -1, -1, blanking, exposures);  // the server's default again
+    XSync(other.get(), False);
 }
 
 }  // namespace

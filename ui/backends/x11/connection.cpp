@@ -150,18 +150,26 @@ bool DisplayConnection::Local() const {
 }
 
 DisplayConnection::WaitEnd DisplayConnection::Sync() {
+    return Await(started_ ? std::nullopt : std::optional<TimeMs>(waits_.answer_limit_ms), false);
+}
+
+DisplayConnection::WaitEnd DisplayConnection::SyncBeforeLeaving(TimeMs limit_ms) { return Await(limit_ms, true); }
+
+DisplayConnection::WaitEnd DisplayConnection::Await(std::optional<TimeMs> limit_ms, bool leaving) {
     if (lost_) return WaitEnd::Lost;
     // What was asked goes out in any case (the server still handles what
     // reached it from a connection that has closed since).
     XFlush(display_);
-    if (waits_.signals && waits_.signals->Came()) return stalled_ = WaitEnd::Signalled;
-    if (!started_ && stalled_ == WaitEnd::TimedOut) return WaitEnd::TimedOut;  // the start has given up
+    posix::TerminationSignals* const signals = leaving ? nullptr : waits_.signals;
+    if (signals && signals->Came()) return stalled_ = WaitEnd::Signalled;
+    if (!leaving && !started_ && stalled_ == WaitEnd::TimedOut) return WaitEnd::TimedOut;  // the start has given up
     // The answer to a request of XCB's own, after Xlib's, says the server
     // has handled them all.
     xcb_connection_t* xcb = XGetXCBConnection(display_);
     const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(xcb);
     xcb_flush(xcb);
-    const TimeMs deadline = posix::MonotonicNow() + waits_.answer_limit_ms;
+    const std::optional<TimeMs> deadline =
+        limit_ms ? std::optional<TimeMs>(posix::MonotonicNow() + *limit_ms) : std::nullopt;
     Readable socket(fd());
     for (;;) {
         void* reply = nullptr;
@@ -175,10 +183,10 @@ DisplayConnection::WaitEnd DisplayConnection::Sync() {
             lost_ = true;
             return WaitEnd::Lost;
         }
-        if (waits_.signals && waits_.signals->Came()) return stalled_ = WaitEnd::Signalled;
-        if (!started_ && posix::MonotonicNow() >= deadline) return stalled_ = WaitEnd::TimedOut;
+        if (signals && signals->Came()) return stalled_ = WaitEnd::Signalled;
+        if (deadline && posix::MonotonicNow() >= *deadline) return stalled_ = WaitEnd::TimedOut;
         posix::Pollable* const watched[] = {&socket};
-        posix::WaitOnce(watched, waits_.signals, started_ ? std::nullopt : std::optional<TimeMs>(deadline));
+        posix::WaitOnce(watched, signals, deadline);
     }
     // What came before the answer (errors of earlier requests among it)
     // goes to Xlib, which hands errors to the traps.

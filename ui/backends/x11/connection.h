@@ -69,6 +69,11 @@ public:
     // what it sent meanwhile (errors included) has been taken in: XSync,
     // waited for in the poll with the signals.
     WaitEnd Sync();
+    // The last round trip of a program that is ending: waits at most
+    // `limit_ms` for the server to have handled every request made so far,
+    // a termination signal or not, so that what the program gives back as
+    // it goes (the user's screen saver setting) holds before it is gone.
+    WaitEnd SyncBeforeLeaving(TimeMs limit_ms);
     // The start is over: from now on a server that does not answer is
     // waited for without a limit.
     void Started() { started_ = true; }
@@ -82,6 +87,9 @@ public:
 private:
     DisplayConnection(Display* display, const Waits& waits);
     static void OnConnectionLost(Display* display, void* self);
+    // The wait of both: `limit_ms` at most; ended by the signals unless
+    // `leaving`.
+    WaitEnd Await(std::optional<TimeMs> limit_ms, bool leaving);
 
     Display* display_;
     Waits waits_;
