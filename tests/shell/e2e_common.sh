@@ -1,6 +1,8 @@
 # Sourced by the end-to-end scripts' common files (../x11/e2e_common.sh,
-# ../wayland/e2e_common.sh, ../idle/x11/idle_session.sh): what an end-to-end
-# script does whatever the window system. Every wait is bounded.
+# ../wayland/e2e_common.sh, ../wayland/session_common.sh,
+# ../idle/x11/idle_session.sh): what an end-to-end script does whatever the
+# window system. Every wait is bounded. Sourced twice, it does nothing the
+# second time.
 #
 #   e2e_work NAME           makes the script's folder $WORK (in TMPDIR)
 #   remove_work             removes it; KEEP_WORK=1 keeps it and says where
@@ -14,6 +16,11 @@
 #                           reaped when a child, its status in ENDED_STATUS
 #                           (empty when it had to be killed)
 #   wait_until SECONDS CMD...   polls CMD every 50 ms; false on timeout
+#   user_processes_of USER  lists USER's processes that still run ("PID
+#                           STAT ARGS" a line)
+#   no_process_of USER      true when none runs
+#   end_user_processes USER SIGTERM to every one, 3 s to end, then SIGKILL
+#                           and 3 s more; false when some still run
 #
 # The program under test, which the backend's file starts and then names
 # with program_started:
@@ -92,6 +99,20 @@ end_process() {
         wait "$pid" 2>/dev/null
     fi
     return 0
+}
+
+# A zombie has ended: a child whose parent died first waits as one until
+# whoever adopted it reaps it.
+user_processes_of() { ps -u "$1" -o pid=,stat=,args= | awk '$2 !~ /^Z/'; }
+no_process_of() { [ -z "$(user_processes_of "$1")" ]; }
+
+end_user_processes() {
+    local signal
+    for signal in TERM KILL; do
+        pkill "-$signal" -u "$1" 2>/dev/null || return 0
+        wait_until 3 no_process_of "$1" && return 0
+    done
+    return 1
 }
 
 # --- the program ---

@@ -27,8 +27,12 @@
 #   png_size FILE         prints "WIDTH HEIGHT" of a PNG
 #   pixel FILE X Y        prints "R G B" (0-255) of one pixel (ImageMagick)
 #   user_processes        lists the processes of the user that still run
-#   wait_until SECONDS CMD...   polls CMD every 50 ms; false on timeout
-#   stop_process PID      SIGTERM, up to 3 s to end, then SIGKILL; reaped
+#   no_user_process       true when none runs
+#   kill_user_processes   ends them all (end_user_processes)
+#   stop_process PID      end_process PID: SIGTERM, up to 3 s to end, then
+#                         SIGKILL; reaped
+#   (../shell/e2e_common.sh, sourced here, has the rest: wait_until, alive,
+#   not_alive, end_process, now_ms, fail, pass, finish, ...)
 #   wayland_session_begin / wayland_session_end
 #                         what start_sway/start_weston and stop_sway/
 #                         stop_weston do around the compositor
@@ -86,7 +90,7 @@
 if [ -z "${WAYLAND_SESSION_COMMON:-}" ]; then
 WAYLAND_SESSION_COMMON=1
 
-. "$(dirname "${BASH_SOURCE[0]}")/../shell/wait_until.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../shell/e2e_common.sh"
 
 readonly WL_USER=${OMBRIVEL_TEST_USER:-ombrivel-wl}
 WL_DIR=               # the session's folder: runtime/, home/, logs
@@ -109,19 +113,11 @@ wayland_user_ready() {
         }
 }
 
-# The user's processes that still run. A zombie has ended: a client whose
-# compositor died first (weston-desktop-shell) waits as one until whoever
-# adopted it reaps it.
-user_processes() { ps -u "$WL_USER" -o pid=,stat=,args= | awk '$2 !~ /^Z/'; }
-no_user_process() { [ -z "$(user_processes)" ]; }
-
-# Kills every process of the user: politely, then for good.
-kill_user_processes() {
-    pkill -TERM -u "$WL_USER" 2>/dev/null || return 0
-    wait_until 3 no_user_process && return 0
-    pkill -KILL -u "$WL_USER" 2>/dev/null
-    wait_until 2 no_user_process
-}
+# The user's processes that still run (a client whose compositor died
+# first, weston-desktop-shell, is a zombie: ended), and their end.
+user_processes() { user_processes_of "$WL_USER"; }
+no_user_process() { no_process_of "$WL_USER"; }
+kill_user_processes() { end_user_processes "$WL_USER"; }
 
 # A fresh session folder; stops what an earlier run left of the user.
 wayland_session_begin() {
@@ -353,16 +349,8 @@ wayland_session_end() {
     return 0
 }
 
-# A process that ended but was not waited for yet is a zombie: ended too.
-not_alive() { ! kill -0 "$1" 2>/dev/null || [[ "$(ps -o stat= -p "$1" 2>/dev/null)" == Z* ]]; }
-
 # A child of this shell, asked to end, then made to.
-stop_process() {
-    kill "$1" 2>/dev/null
-    wait_until 3 not_alive "$1" || kill -9 "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
-    return 0
-}
+stop_process() { end_process "$1"; }
 
 wayland_cleanup() {
     local name
@@ -370,8 +358,10 @@ wayland_cleanup() {
     wayland_session_end
 }
 trap wayland_cleanup EXIT
-# A signal ends the script through its EXIT trap (bash runs none when a
-# signal kills it outright, as SIGPIPE does when its reader goes away).
+# bash runs the EXIT trap also when SIGHUP, SIGINT, SIGPIPE or SIGTERM
+# ends the script untrapped. These traps end it with exit instead: the
+# EXIT trap sees the signal's status, and the signal takes effect once the
+# command in the foreground has ended (each is bounded).
 trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 141' PIPE

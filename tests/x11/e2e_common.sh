@@ -153,20 +153,10 @@ expect_picture() {
 readonly DAEMON_USER=${OMBRIVEL_TEST_USER:-ombrivel-wl}
 DAEMON_HOME=
 
-# The user's processes that still run: a zombie has ended (a child of a
-# daemon that was killed waits as one until whoever adopted it reaps it).
-daemon_processes() { ps -u "$DAEMON_USER" -o pid=,stat=,args= | awk '$2 !~ /^Z/'; }
-no_daemon_process() { [ -z "$(daemon_processes)" ]; }
-
-# Ends every process of the user: asks, then makes them.
-end_daemon_processes() {
-    local signal
-    for signal in TERM KILL; do
-        pkill "-$signal" -u "$DAEMON_USER" 2>/dev/null || return 0
-        wait_until 3 no_daemon_process && return 0
-    done
-    return 1
-}
+# The user's processes that still run, and their end: asked, then made.
+daemon_processes() { user_processes_of "$DAEMON_USER"; }
+no_daemon_process() { no_process_of "$DAEMON_USER"; }
+end_daemon_processes() { end_user_processes "$DAEMON_USER"; }
 
 daemon_session() {
     local tool=$1
