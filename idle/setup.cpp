@@ -72,17 +72,6 @@ bool EndWatcher(const WatcherRecord& record, ui::posix::TerminationSignals& sign
     return true;
 }
 
-// The reading end of a pipe, for the wait.
-struct ReadEnd final : ui::posix::Pollable {
-    explicit ReadEnd(int fd) : fd_(fd) {}
-    int fd() const override { return fd_; }
-    bool Lost() const override { return false; }
-    Prepared PrepareToWait() override { return Prepared::Wait; }
-    void FinishWait(bool ready) override { readable = ready; }
-    int fd_;
-    bool readable = false;
-};
-
 struct Started {
     int pid = 0;
     std::string source;
@@ -120,7 +109,7 @@ base::Result<Started> StartDetached(const std::string& program, ui::TimeMs after
     const ui::TimeMs deadline = ui::posix::MonotonicNow() + kStartLimitMs;
     while (said.find('\n') == std::string::npos && said.size() < 4096) {
         if (signals.Came() || ui::posix::MonotonicNow() >= deadline) break;
-        ReadEnd end(ends[0]);
+        ui::posix::ReadableFd end(ends[0]);
         ui::posix::Pollable* const waited[] = {&end};
         ui::posix::WaitOnce(waited, &signals, deadline);
         if (!end.readable) continue;

@@ -38,4 +38,18 @@ public:
     virtual std::optional<TimeMs> NextDue() const { return std::nullopt; }
 };
 
+// A descriptor that is only looked at, for reading (a pipe's reading end,
+// a socket another library reads): `readable` says how the last wait found
+// it. It owns nothing.
+struct ReadableFd final : Pollable {
+    explicit ReadableFd(int watched) : watched_fd(watched) {}
+    int fd() const override { return watched_fd; }
+    bool Lost() const override { return false; }
+    Prepared PrepareToWait() override { return Prepared::Wait; }
+    void FinishWait(bool ready) override { readable = ready; }
+
+    int watched_fd;
+    bool readable = false;
+};
+
 }  // namespace ui::posix

@@ -28,17 +28,6 @@ namespace {
 int IgnoreBrokenConnection(Display*) { return 0; }
 #endif
 
-// A descriptor the wait looks at, for reading.
-struct Readable final : posix::Pollable {
-    explicit Readable(int watched) : fd_(watched) {}
-    int fd() const override { return fd_; }
-    bool Lost() const override { return false; }
-    Prepared PrepareToWait() override { return Prepared::Wait; }
-    void FinishWait(bool ready) override { readable = ready; }
-    int fd_;
-    bool readable = false;
-};
-
 // The connections open now, for Of (one or two in a process).
 std::mutex& OpenLock() {
     static std::mutex lock;
@@ -88,7 +77,7 @@ base::Result<std::unique_ptr<DisplayConnection>> DisplayConnection::Open(const s
     }).detach();
 
     const TimeMs deadline = posix::MonotonicNow() + waits.answer_limit_ms;
-    Readable done(connecting->done[0]);
+    posix::ReadableFd done(connecting->done[0]);
     for (;;) {
         char byte;
         if (read(connecting->done[0], &byte, 1) == 1) break;
@@ -170,7 +159,7 @@ DisplayConnection::WaitEnd DisplayConnection::Await(std::optional<TimeMs> limit_
     xcb_flush(xcb);
     const std::optional<TimeMs> deadline =
         limit_ms ? std::optional<TimeMs>(posix::MonotonicNow() + *limit_ms) : std::nullopt;
-    Readable socket(fd());
+    posix::ReadableFd socket(fd());
     for (;;) {
         void* reply = nullptr;
         xcb_generic_error_t* error = nullptr;
